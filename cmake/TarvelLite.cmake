@@ -63,3 +63,42 @@ macro(tarvellite_add_subsystems dir)
         endif()
     endforeach()
 endmacro()
+
+# ---- Qt user interface ------------------------------------------------------------------------
+
+if(TARVELLITE_BUILD_UI)
+    find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
+endif()
+
+# The Qt library of one UI subsystem, `tarvellite_ui_<subsystem>`: Widgets, moc on, the src/
+# include root, our warnings. DEPENDS names the core and UI libraries it builds on (and any
+# further Qt modules, e.g. Qt6::PrintSupport).
+#   tarvellite_ui_library(tarvellite_ui_search SOURCES ${sources} DEPENDS tarvellite_ui_app)
+function(tarvellite_ui_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON AUTOUIC OFF)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE ${TARVELLITE_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Qt6::Widgets)
+endfunction()
+
+# A QtTest binary (one test class with QTEST_MAIN, or a main of its own), registered with CTest
+# as `ui.<name>` and run offscreen, so no test needs a display. It is built into build/tests/
+# with TARVELLITE_SOURCE_DIR and TARVELLITE_PROGRAM_DIR defined, like the GoogleTest binaries.
+#   tarvellite_qttest(search_pane_test SOURCES search_pane_test.cpp DEPENDS tarvellite_ui_search)
+function(tarvellite_qttest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_options(${name} PRIVATE ${TARVELLITE_WARNINGS})
+    target_compile_definitions(${name} PRIVATE
+        TARVELLITE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        TARVELLITE_PROGRAM_DIR="${TARVELLITE_PROGRAM_DIR}")
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Qt6::Test Qt6::Widgets)
+    add_test(NAME ui.${name} COMMAND ${name})
+    set_tests_properties(ui.${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        TIMEOUT 300)
+endfunction()
