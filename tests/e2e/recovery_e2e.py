@@ -1,8 +1,9 @@
 """Crash recovery as a user lives it: type into an opened and into a new document, let an
 auto-save pass run, kill the program with SIGKILL, start it again: both documents come back
 "(Recovered)" with every character typed before the pass, and saving the recovered opened
-document writes its original file. Then a logout: a termination request followed a moment
-later by SIGKILL, before any auto-save pass; the typing comes back at the next start.
+document writes its original file. Then a logout: a termination request with the Open
+dialog up, before any auto-save pass: the program writes its copies and ends by itself at
+once, and the typing comes back at the next start.
 
 Run by recovery_e2e.sh inside its own X display and D-Bus session, with a short auto-save
 tick."""
@@ -216,8 +217,8 @@ wait_for("the saved letter's copy deleted",
 second.send_signal(signal.SIGKILL)
 second.wait()
 
-# A logout: the session asks the program to end (SIGTERM) and kills it a few seconds later,
-# long before an auto-save pass. What was typed comes back all the same.
+# A logout: the session asks the program to end (SIGTERM), long before an auto-save pass. It
+# ends at once without a question; what was typed comes back all the same.
 third = subprocess.Popen([program, document], stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL,
                          env=dict(os.environ, TARVELLITE_AUTOSAVE_TICK_MS="600000"))
@@ -239,12 +240,24 @@ def copy_with_the_typing():
 
 if copy_with_the_typing():
     fail("a recovery copy was written before the termination request")
+# A dialog the user is answering (Open) does not keep the program from ending.
+xdo("key", "ctrl+o")
+wait_for("the Open dialog", lambda: subprocess.run(
+    ["xdotool", "search", "--onlyvisible", "--name", "^Open$"], capture_output=True,
+    text=True).stdout.strip())
+asked_at = time.time()
 third.send_signal(signal.SIGTERM)
-wait_for("a recovery copy written on the termination request", copy_with_the_typing, 20)
-time.sleep(1)  # the close question is up
-if third.poll() is None:
-    third.send_signal(signal.SIGKILL)
-third.wait()
+try:
+    third.wait(timeout=10)
+except subprocess.TimeoutExpired:
+    third.kill()
+    third.wait()
+    fail("the program did not end on SIGTERM with the Open dialog up")
+ended_after = time.time() - asked_at
+if ended_after > 5:
+    fail("ending on SIGTERM took %.1f s" % ended_after)
+if not copy_with_the_typing():
+    fail("no recovery copy written on the termination request")
 
 fourth = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 wait_for("the letter typed before the logout",

@@ -1,4 +1,5 @@
 #include "ui/app/message_presenter.h"
+#include "ui/app/open_queue.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/tarvellite_app.h"
 #include "ui/mainwindow/app_hooks.h"
@@ -24,19 +25,31 @@ int main(int argc, char **argv) {
     installMessageBoxPresenter();
     CTarvelLiteApp app;
     installMainFrameHooks(app);
+    // Files from later starts wait for the window, for any dialog or question to be answered
+    // and for a load to finish, then open one at a time.
+    OpenQueue arrivals({.busy =
+                            [&app] {
+                                QMainWindow *window = app.mainWindow();
+                                return !window || !window->isVisible() ||
+                                       app.context().busyFlag().isSet();
+                            },
+                        .open =
+                            [&app](const QString &file) {
+                                tarvellite::BusyGuard busy(app.context().busyFlag());
+                                app.hooks().openDocument(app, file);
+                            },
+                        .raise =
+                            [&app] {
+                                QMainWindow *window = app.mainWindow();
+                                if (!window)
+                                    return;
+                                if (window->isMinimized())
+                                    window->showNormal();
+                                window->raise();
+                                window->activateWindow();
+                            }});
+    QObject::connect(&instance, &SingleInstance::filesReceived, &arrivals, &OpenQueue::add);
     if (!app.InitInstance(QApplication::arguments()))
         return 1;
-    QObject::connect(&instance, &SingleInstance::filesReceived, &app,
-                     [&app](const QStringList &files) {
-                         QMainWindow *window = app.mainWindow();
-                         if (!window)
-                             return;
-                         for (const QString &file : files)
-                             app.hooks().openDocument(app, file);
-                         if (window->isMinimized())
-                             window->showNormal();
-                         window->raise();
-                         window->activateWindow();
-                     });
     return app.ExitInstance(QApplication::exec());
 }

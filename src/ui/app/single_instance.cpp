@@ -86,7 +86,11 @@ void SingleInstance::acceptConnection() {
                     files << QString::fromUtf8(line);
             socket->write("OK\n");
             socket->flush();
-            emit filesReceived(files);
+            // Handed on from the event loop, never from inside the socket's signal: whoever
+            // takes the files may open a dialog, whose loop can see this socket end and delete
+            // it while its signal is still on the stack.
+            QMetaObject::invokeMethod(
+                this, [this, files] { emit filesReceived(files); }, Qt::QueuedConnection);
         });
     }
 }

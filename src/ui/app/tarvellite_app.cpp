@@ -25,8 +25,8 @@ namespace {
 /// The write end is used by the signal handler; the read end wakes the event loop.
 int terminationPipe[2] = {-1, -1};
 
-extern "C" void onTerminationSignal(int) {
-    const char byte = 1;
+extern "C" void onTerminationSignal(int signal) {
+    const char byte = static_cast<char>(signal);
     if (terminationPipe[1] >= 0) {
         [[maybe_unused]] const ssize_t n = ::write(terminationPipe[1], &byte, 1);
     }
@@ -49,6 +49,23 @@ CTarvelLiteApp::CTarvelLiteApp(Environment environment, QObject *parent)
     store_ =
         environment_.store ? std::move(environment_.store) : std::make_unique<QSettingsStore>();
     settings_ = Settings::defaults(folders_, legacyFontFlag_);
+    // A change of the settings is in the store a moment later, not only at a normal exit: a
+    // program killed or crashed keeps what the user chose.
+    connect(&context_, &AppContext::settingsChanged, this, [this] {
+        if (settingsWritePending_)
+            return;
+        settingsWritePending_ = true;
+        QTimer::singleShot(0, this, &CTarvelLiteApp::writeChangedSettings);
+    });
+}
+
+void CTarvelLiteApp::writeChangedSettings() {
+    settingsWritePending_ = false;
+    // Start-up's own adjustments are not the user's; what it read is in the store already.
+    if (!mainWindow_ || startUpBusy_)
+        return;
+    if (!SaveSettings(*store_, settings_, languageState_))
+        std::fprintf(stderr, "%s: the settings could not be written\n", productName);
 }
 
 CTarvelLiteApp::~CTarvelLiteApp() {
@@ -210,10 +227,7 @@ void CTarvelLiteApp::installTerminationHandlers() {
         return;
     // The desktop session ending asks the same.
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this] {
-            if (hooks_.beforeTermination)
-                hooks_.beforeTermination(*this);
-        });
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this] { endOnRequest(0); });
     terminationNotifier_ = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, this);
     connect(terminationNotifier_, &QSocketNotifier::activated, this,
             &CTarvelLiteApp::terminationRequested);
@@ -229,25 +243,31 @@ void CTarvelLiteApp::installTerminationHandlers() {
 void CTarvelLiteApp::terminationRequested() {
     char byte = 0;
     [[maybe_unused]] const ssize_t n = ::read(terminationPipe[0], &byte, 1);
-    // First what would be lost if the program were killed next (as a logout does a few seconds
-    // later), then as the Exit command: close the main window, which saves the settings.
-    if (hooks_.beforeTermination)
-        hooks_.beforeTermination(*this);
-    closeWhenNoDialogIsOpen();
+    endOnRequest(static_cast<unsigned char>(byte));
 }
 
-void CTarvelLiteApp::closeWhenNoDialogIsOpen() {
-    if (!mainWindow_) {
-        QCoreApplication::quit();
+void CTarvelLiteApp::endOnRequest(int signal) {
+    // Asked to end from outside (a signal, a logout): nobody is there to answer a question, and
+    // the program may be killed a moment later. What would be lost is written (the documents'
+    // recovery copies, which the next start opens, and the settings), then the program ends at
+    // once, whatever dialog is open; the windows are not closed, as closing would ask about
+    // every modified document and delete the copies.
+    if (hooks_.beforeTermination && mainWindow_)
+        hooks_.beforeTermination(*this);
+    if (mainWindow_)
+        OnClosingMainFrame();
+    std::fprintf(stderr, "%s: ending on request; modified documents come back at the next start\n",
+                 productName);
+    std::fflush(nullptr);
+    if (environment_.endProcess) {
+        environment_.endProcess(signal);
         return;
     }
-    // A dialog or question the user is answering finishes first (its own loop runs inside the
-    // close); the recovery copies are already written.
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(250, this, &CTarvelLiteApp::closeWhenNoDialogIsOpen);
-        return;
+    if (signal > 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
     }
-    mainWindow_->close();
+    ::_exit(0);
 }
 
 std::optional<int> handleInformationOptions(const QStringList &arguments) {

@@ -65,6 +65,9 @@ class CTarvelLiteApp : public QObject {
         std::function<bool()> richTextCheck;
         /// How long the splash stays on screen at least, counted from when it was shown.
         int splashMinimumMs = 1500;
+        /// Ends the process after a termination request, with the signal that asked (0: the
+        /// desktop session ending); empty: the signal's default action, at once.
+        std::function<void(int signal)> endProcess;
     };
 
     explicit CTarvelLiteApp(QObject *parent = nullptr);
@@ -126,7 +129,8 @@ class CTarvelLiteApp : public QObject {
     void closeSplashWhenShownLongEnough();
     void installTerminationHandlers();
     void terminationRequested();
-    void closeWhenNoDialogIsOpen();
+    void endOnRequest(int signal);
+    void writeChangedSettings();
 
     Environment environment_;
     Hooks hooks_;
@@ -143,6 +147,7 @@ class CTarvelLiteApp : public QObject {
     int legacyFontFlag_ = 0;
     int measureUnit_ = 1;
     bool settingsSaved_ = false;
+    bool settingsWritePending_ = false;
     QStringList commandLineFiles_;
     QPointer<QMainWindow> mainWindow_;
     QPointer<CSplash> splash_;

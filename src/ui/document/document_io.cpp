@@ -1,6 +1,7 @@
 #include "ui/document/document_io.h"
 
 #include "core/app/file_io.h"
+#include "core/app/messages.h"
 #include "core/document/document_io.h"
 #include "core/document/file_access.h"
 #include "core/document/file_kind.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <cstdio>
 
 namespace tarvellite::ui {
 
@@ -93,7 +95,17 @@ Status LoadDocumentBody(CTarvelLiteView &view, const QString &path) {
     if (loaded->hasLegacyFonts && legacyHook())
         legacyHook()(view, loaded->legacyFonts);
     view.viewport()->update();
-    ReportReadWarnings(name, loaded->warnings);
+    // What was not read exactly is said in the document's window, never in a box that stops
+    // the start or the opening of further files; standard error has it on one line.
+    const QString warnings = QString::fromStdString(
+        ReadWarningsMessage(QFileInfo(path).fileName().toStdString(), loaded->warnings));
+    if (!warnings.isEmpty())
+        std::fprintf(stderr, "%s\n",
+                     QString(warnings)
+                         .replace(QLatin1String("\n- "), QLatin1String(" - "))
+                         .toLocal8Bit()
+                         .constData());
+    doc.setReadWarnings(warnings);
     return {};
 }
 
@@ -299,6 +311,78 @@ bool PromptForFileName(QWidget *parent, QString &name, const QString &title,
         return false;
     name = dialog.selectedFiles().first();
     return true;
+}
+
+QString withPdfExtension(const QString &name) {
+    if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return name;
+    return name + QStringLiteral(".pdf");
+}
+
+namespace {
+
+/// The file a path names, links resolved, for comparing with others.
+QString sameFileKey(const QString &path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+QString pdfTargetProblem(const QString &path, const QStringList &openDocuments) {
+    const QString key = sameFileKey(path);
+    for (const QString &open : openDocuments)
+        if (!open.isEmpty() && sameFileKey(open) == key)
+            return QStringLiteral("%1 is open as a document. Choose another name for the PDF.")
+                .arg(QDir::toNativeSeparators(path));
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 cannot be read. Choose another name for the PDF.")
+            .arg(QDir::toNativeSeparators(path));
+    const QByteArray start = file.read(5);
+    if (!start.isEmpty() && start != "%PDF-")
+        return QStringLiteral("%1 is not a PDF file and is not replaced. Choose another name for "
+                              "the PDF.")
+            .arg(QDir::toNativeSeparators(path));
+    return {};
+}
+
+bool PromptForPdfFile(QWidget *parent, QString &name, const QString &title,
+                      const QStringList &openDocuments) {
+    QString proposal = withPdfExtension(name);
+    for (;;) {
+        QString chosen = proposal;
+        if (prompter()) {
+            if (!prompter()(parent, chosen, title, false))
+                return false;
+        } else {
+            QFileDialog dialog(parent, title);
+            dialog.setObjectName(QStringLiteral("pdf-file-dialog"));
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setNameFilters({QStringLiteral("PDF Files (*.pdf)")});
+            dialog.setDefaultSuffix(QStringLiteral("pdf"));
+            const QFileInfo proposed(proposal);
+            if (proposal.contains(QLatin1Char('/')))
+                dialog.setDirectory(proposed.absolutePath());
+            dialog.selectFile(proposed.fileName());
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return false;
+            chosen = dialog.selectedFiles().first();
+        }
+        chosen = withPdfExtension(chosen);
+        const QString problem = pdfTargetProblem(chosen, openDocuments);
+        if (problem.isEmpty()) {
+            name = chosen;
+            return true;
+        }
+        showMessage(problem.toStdString(), MessageIcon::Warning);
+        proposal = chosen;
+    }
 }
 
 } // namespace tarvellite::ui

@@ -89,6 +89,20 @@ SaveAsPrompter setSaveAsPrompter(SaveAsPrompter prompter);
 /// Files (*.txt)" (UTF-16LE).
 QStringList fileDialogFilters(bool forOpen);
 
+/// The prompt for a PDF file to write: only the PDF type is offered, a name without ".pdf" gets
+/// it added (also after another extension: "doc1.tvl" becomes "doc1.tvl.pdf"), and a path that
+/// is one of `openDocuments` or an existing file that is not a PDF is refused with a message
+/// and asked again. `name` holds the proposed name and receives the path. True for OK.
+bool PromptForPdfFile(QWidget *parent, QString &name, const QString &title,
+                      const QStringList &openDocuments);
+
+/// `name` ending in ".pdf" (any case), with ".pdf" added when it does not.
+QString withPdfExtension(const QString &name);
+
+/// Why a PDF may not be written to `path`: it is one of `openDocuments` (the same file, through
+/// any link), or an existing file that is not empty and not a PDF. Empty when it may.
+QString pdfTargetProblem(const QString &path, const QStringList &openDocuments);
+
 /// Whether `path` ends in `extension` (".rtf"), ignoring case.
 bool hasExtension(const QString &path, const char *extension);
 

@@ -15,6 +15,11 @@ void CTarvelLiteDoc::setPath(const QString &path) {
     emit pathChanged(path_);
 }
 
+void CTarvelLiteDoc::setReadWarnings(const QString &warnings) {
+    readWarnings_ = warnings;
+    emit readWarningsChanged(readWarnings_);
+}
+
 void CTarvelLiteDoc::setTitle(const QString &title) {
     if (title_ == title)
         return;

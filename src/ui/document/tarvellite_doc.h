@@ -73,6 +73,12 @@ class CTarvelLiteDoc : public QObject {
     bool fileNewerThanText() const { return fileNewerThanText_; }
     void setFileNewerThanText(bool newer) { fileNewerThanText_ = newer; }
 
+    /// What the file read last was not read exactly as written (one line a kind, after a first
+    /// line naming the file); empty when it was read exactly. Shown in the document's window
+    /// without stopping anything.
+    const QString &readWarnings() const { return readWarnings_; }
+    void setReadWarnings(const QString &warnings);
+
     /// The next default title: "TarvelLite1", "TarvelLite2", ...
     static QString nextUntitledTitle();
 
@@ -80,6 +86,7 @@ class CTarvelLiteDoc : public QObject {
     void titleChanged();
     void modifiedChanged(bool modified);
     void pathChanged(const QString &path);
+    void readWarningsChanged(const QString &warnings);
 
   private:
     QString path_;
@@ -94,6 +101,7 @@ class CTarvelLiteDoc : public QObject {
     TextFileFormat textFormat_;
     bool pathUnconfirmed_ = false;
     bool fileNewerThanText_ = false;
+    QString readWarnings_;
     FileHold fileHold_;
 };
 

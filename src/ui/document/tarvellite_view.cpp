@@ -1,5 +1,6 @@
 #include "ui/document/tarvellite_view.h"
 
+#include "core/app/file_io.h"
 #include "core/app/messages.h"
 #include "core/document/rich_text.h"
 #include "ui/document/command_ids.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -754,33 +756,48 @@ void CTarvelLiteView::printDirect() {
         QStringLiteral(".pdf");
     if (doc_ && !doc_->path().isEmpty())
         name = QFileInfo(doc_->path()).absolutePath() + QLatin1Char('/') + name;
-    if (!PromptForFileName(this, name, QStringLiteral("Print to PDF"), false))
+    QStringList open = host_ ? host_->openDocumentPaths() : QStringList();
+    if (doc_ && !doc_->path().isEmpty())
+        open << doc_->path();
+    if (!PromptForPdfFile(this, name, QStringLiteral("Print to PDF"), open))
         return;
     printToPdf(name);
 }
 
 bool CTarvelLiteView::printToPdf(const QString &path) {
-    // Written beside the target and renamed over it, so that a failure leaves no half file.
-    QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/~tvXXXXXX.pdf"));
-    bool ok = temporary.open();
+    // Printed into a scratch file, then written over the target as any document is (through a
+    // file beside it renamed into place): a failure leaves no half file, and a file replaced
+    // keeps its permissions.
+    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/tarvellite-XXXXXX.pdf"));
+    bool ok = scratch.open();
+    std::string reason;
     if (ok) {
-        temporary.close();
+        scratch.close();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(temporary.fileName());
+        printer.setOutputFileName(scratch.fileName());
         setUpPrinter(&printer);
-        std::error_code error;
-        ok = printDocument(&printer) && QFileInfo(temporary.fileName()).size() > 0;
+        ok = printDocument(&printer);
+    }
+    if (ok) {
+        QFile printed(scratch.fileName());
+        ok = printed.open(QIODevice::ReadOnly);
+        const QByteArray bytes = ok ? printed.readAll() : QByteArray();
+        ok = ok && !bytes.isEmpty();
         if (ok) {
-            std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
-                                    QFile::encodeName(path).toStdString(), error);
-            ok = !error;
-            if (ok)
-                temporary.setAutoRemove(false);
+            const Status written = writeFileAtomically(
+                QFile::encodeName(path).toStdString(),
+                std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                          std::size_t(bytes.size())));
+            if (!written) {
+                ok = false;
+                reason = written.error().describe();
+            }
         }
     }
     if (!ok)
-        showMessage("Could not write " + path.toStdString(), MessageIcon::Error);
+        showMessage("Could not write " + path.toStdString() + (reason.empty() ? "" : ": " + reason),
+                    MessageIcon::Error);
     return ok;
 }
 

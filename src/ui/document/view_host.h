@@ -76,6 +76,9 @@ class ViewHost {
     /// Entering and leaving print preview; whether a document of the program is in it.
     virtual void setPrintPreviewMode(bool on) = 0;
     virtual bool printPreviewActive() const = 0;
+
+    /// The files of the documents open in the program (none are ever written over by a PDF).
+    virtual QStringList openDocumentPaths() const { return {}; }
 };
 
 /// A host that keeps everything in memory.
@@ -110,6 +113,7 @@ class BasicViewHost : public ViewHost {
     void setZoomSliderPageStep(int step) override { pageStep = step; }
     void setPrintPreviewMode(bool on) override { previewMode = on; }
     bool printPreviewActive() const override { return previewMode; }
+    QStringList openDocumentPaths() const override { return openPaths; }
 
     Settings appSettings;
     BusyFlag busy;
@@ -130,6 +134,7 @@ class BasicViewHost : public ViewHost {
     int slider = 100;
     int pageStep = 10;
     bool previewMode = false;
+    QStringList openPaths;
 };
 
 } // namespace tarvellite::ui

@@ -6,6 +6,7 @@
 #include "ui/input/text_targets.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTextEdit>
 
@@ -87,6 +88,12 @@ bool InputRouter::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
         type != QEvent::ShortcutOverride) {
+        // A key released while another window had the keyboard (or was blocked by a dialog)
+        // never comes here: the state is read again whenever the keyboard comes back.
+        if (type == QEvent::FocusIn || type == QEvent::ApplicationActivate ||
+            (type == QEvent::WindowActivate && watched->isWidgetType() &&
+             static_cast<QWidget *>(watched)->isWindow()))
+            syncModifiers();
         if (type == QEvent::MouseButtonPress && !printPreviewActive_) {
             auto *widget = qobject_cast<QWidget *>(watched);
             if (widget && !widget->window()->property("tarvelliteLookupWindow").toBool())
@@ -109,6 +116,36 @@ bool InputRouter::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::ShortcutOverride: return shortcutOverride(widget, key);
     case QEvent::KeyPress: return keyPress(widget, key);
     default: return keyRelease(widget, key);
+    }
+}
+
+void InputRouter::setModifierQuery(std::function<Qt::KeyboardModifiers()> query) {
+    modifierQuery_ = std::move(query);
+}
+
+void InputRouter::syncModifiers() {
+    const Qt::KeyboardModifiers now =
+        modifierQuery_ ? modifierQuery_() : QGuiApplication::queryKeyboardModifiers();
+    ModifierState &m = context_.modifiers();
+    bool changed = false;
+    if (m.ctrlKeyDown && !(now & Qt::ControlModifier)) {
+        m.ctrlKeyDown = 0;
+        m.ctrlLatch = 0;
+        changed = true;
+    }
+    if (m.shiftKeyDown && !(now & Qt::ShiftModifier)) {
+        m.shiftKeyDown = 0;
+        m.shiftLatch = 0;
+        changed = true;
+    }
+    if (capsLockKeyDown_) {
+        capsLockKeyDown_ = false;
+        changed = true;
+    }
+    engine_.setCapsLock(CapsLock::isOn(), capsLockKeyDown_);
+    if (changed) {
+        context_.showModifierButtons(m.shiftLatch != 0, m.ctrlLatch != 0);
+        context_.showCaptionsFor(m.shiftLatch != 0, m.ctrlLatch != 0);
     }
 }
 

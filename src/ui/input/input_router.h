@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -59,6 +60,15 @@ class InputRouter : public QObject {
     InputContext &context() { return context_; }
     TranslationEngine &engine() { return engine_; }
 
+    /// Where the modifier keys really are now (the window system's own state); replaceable for
+    /// tests, which have no window system to ask. An empty function restores the default.
+    void setModifierQuery(std::function<Qt::KeyboardModifiers()> query);
+    /// Brings the modifier state in line with the keyboard: a Shift or Ctrl remembered as held
+    /// that is up now (its release went to a window that was blocked, or to another program) is
+    /// let go with its latch, and Caps Lock is read again. Runs at every focus change and
+    /// window activation.
+    void syncModifiers();
+
   signals:
     /// F2, F3 or F4 changed the language or keyboard.
     void inputSelectionCycled();
@@ -87,6 +97,7 @@ class InputRouter : public QObject {
     std::unordered_map<QTextEdit *, Document> documents_;
     bool printPreviewActive_ = false;
     bool capsLockKeyDown_ = false;
+    std::function<Qt::KeyboardModifiers()> modifierQuery_;
 };
 
 } // namespace tarvellite

@@ -10,6 +10,7 @@ namespace tarvellite::ui {
 class CTarvelLiteDoc;
 class CTarvelLiteView;
 class ViewHost;
+class ReadWarningBar;
 
 /// One document window: the child of the document area that holds a document and its view.
 /// In tabbed mode the child frames are the tabs.
@@ -21,6 +22,8 @@ class CChildFrame : public QMdiSubWindow {
 
     CTarvelLiteDoc *getDocument() const { return doc_; }
     CTarvelLiteView *view() const { return view_; }
+    /// The bar above the view telling what the file was not read exactly as written.
+    ReadWarningBar *readWarningBar() const { return warningBar_; }
     /// The window's recovery copy (written by auto-save, deleted when the window closes).
     RecoveryFile &recovery() { return *recovery_; }
     void setRecovery(std::unique_ptr<RecoveryFile> recovery) { recovery_ = std::move(recovery); }
@@ -39,6 +42,7 @@ class CChildFrame : public QMdiSubWindow {
     ViewHost *host_;
     CTarvelLiteDoc *doc_;
     CTarvelLiteView *view_;
+    ReadWarningBar *warningBar_ = nullptr;
     std::unique_ptr<RecoveryFile> recovery_ = std::make_unique<RecoveryFile>();
     bool closeConfirmed_ = false;
 };

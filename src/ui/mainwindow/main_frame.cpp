@@ -192,17 +192,20 @@ void CMainFrame::createStatusBar() {
     const struct {
         int id;
         const char *label;
+        const char *role;
     } panes[] = {
-        {PANE_PAGE, "Page No: x of xx"},
-        {PANE_WORDS, "Total Words: xxxxxxxx"},
-        {PANE_LINE_COL, "Language Keyboard"},
-        {PANE_DICTIONARY, "No Dictionary Loaded..."},
-        {PANE_LANGUAGE, "Language: Malayalam  Keyboard: DOE Standard "},
+        {PANE_PAGE, "Page No: x of xx", "Page"},
+        {PANE_WORDS, "Total Words: xxxxxxxx", "Words"},
+        {PANE_LINE_COL, "Language Keyboard", "Line and column"},
+        {PANE_DICTIONARY, "No Dictionary Loaded...", "Dictionary"},
+        {PANE_LANGUAGE, "Language: Malayalam  Keyboard: DOE Standard ", "Language and keyboard"},
     };
     for (const auto &pane : panes) {
         auto *label = new QLabel(QString::fromUtf8(pane.label), bar);
         label->setObjectName(paneName(pane.id));
-        label->setAccessibleName(QString::fromUtf8(pane.label));
+        // Heard as what it shows now; what kind of pane it is, as its description.
+        label->setAccessibleName(label->text());
+        label->setAccessibleDescription(QString::fromUtf8(pane.role));
         label->setMinimumWidth(60);
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
@@ -283,7 +286,7 @@ void CMainFrame::createStatusBar() {
         bar->addPermanentWidget(pane);
         panes_.insert(id, pane);
     }
-    panes_.value(PANE_WORDS)->clear();
+    setStatusText(PANE_WORDS, QString());
 }
 
 void CMainFrame::createPanes() {
@@ -407,8 +410,12 @@ void CMainFrame::setStatusText(int paneId, const QString &text) {
     }
     if (QLabel *label = panes_.value(paneId); label && label->text() != text) {
         label->setText(text);
-        // The pane's name is its label; what it shows now is its description.
-        label->setAccessibleDescription(text);
+        // A document pane is heard as what it shows; a lock pane keeps its name ("Caps") and
+        // tells its state as its description.
+        if (paneId == PANE_CAPS || paneId == PANE_NUMS || paneId == PANE_INS)
+            label->setAccessibleDescription(text);
+        else
+            label->setAccessibleName(text);
     }
 }
 
@@ -442,6 +449,15 @@ void CMainFrame::setPrintPreviewMode(bool on) {
         w->setEnabled(!on);
     mdi_->setEnabled(!on);
     updateCommandStates();
+}
+
+QStringList CMainFrame::openDocumentPaths() const {
+    QStringList paths;
+    for (QMdiSubWindow *w : mdi_->subWindowList())
+        if (auto *child = qobject_cast<CChildFrame *>(w); child && child->getDocument())
+            if (const QString path = child->getDocument()->path(); !path.isEmpty())
+                paths << path;
+    return paths;
 }
 
 bool CMainFrame::printPreviewActive() const {

@@ -171,6 +171,7 @@ class CMainFrame : public QMainWindow, public ViewHost, public FrameServices {
     void setZoomSliderPageStep(int step) override;
     void setPrintPreviewMode(bool on) override;
     bool printPreviewActive() const override;
+    QStringList openDocumentPaths() const override;
     QString languageText() const override;
     QString keyboardText() const override;
 

@@ -377,49 +377,75 @@ class StartupTest : public QObject {
         QCOMPARE(written.readBinary("Preference", "PageDimensions")->size(), std::size_t(52));
     }
 
-    void terminationSignalClosesTheWindowAndSaves() {
+    // A change of the settings reaches the store at once: a program killed afterwards (kill -9)
+    // starts the next time with what the user chose.
+    void aSettingsChangeIsStoredAtOnce() {
         StartFolders folders(true);
         MessageLog log;
         MemorySettingsStore *store = nullptr;
         CTarvelLiteApp app(folders.environment(store));
         usePlainFrame(app, log);
         QVERIFY(app.InitInstance({"tarvellite"}));
-        QSignalSpy saved(&app, &CTarvelLiteApp::settingsWritten);
-        std::raise(SIGTERM);
-        QTRY_COMPARE(saved.count(), 1);
-        QVERIFY(!app.mainWindow()->isVisible());
-        QVERIFY(!store->writeLog().empty());
+        QVERIFY(!store->readBinary("Preference", "BackupOption"));
+        app.context().changeSettings(BackupPart | GeneralPart, [](Settings &s) {
+            s.backupOption.autoSave = 1;
+            s.backupOption.autoSaveMinutes = 1;
+            s.general.measureUnit = 0;
+        });
+        QTRY_VERIFY(store->readBinary("Preference", "BackupOption").has_value());
+        QCOMPARE(*store->readBinary("Preference", "BackupOption"),
+                 app.settings().backupOption.toBytes());
+        QCOMPARE(*store->readBinary("Preference", "General"), app.settings().general.toBytes());
     }
 
-    // A hang-up first writes what would be lost, then closes as Exit does: after a dialog the user
-    // is answering has been answered, never under it.
-    void hangUpWritesFirstAndClosesAfterTheOpenDialog() {
+    // A termination request (SIGTERM, SIGHUP, a logout) writes what would be lost and ends the
+    // program at once: no question, not even under a dialog the user is answering, and the
+    // windows are left as they are (closing them would delete the recovery copies).
+    void terminationWritesAndEndsWithoutAQuestion_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("dialogOpen");
+        QTest::newRow("SIGTERM") << SIGTERM << false;
+        QTest::newRow("SIGHUP under a dialog") << SIGHUP << true;
+        QTest::newRow("SIGTERM under a dialog") << SIGTERM << true;
+    }
+    void terminationWritesAndEndsWithoutAQuestion() {
+        QFETCH(int, signal);
+        QFETCH(bool, dialogOpen);
         StartFolders folders(true);
         MessageLog log;
         MemorySettingsStore *store = nullptr;
-        CTarvelLiteApp app(folders.environment(store));
-        usePlainFrame(app, log);
+        CTarvelLiteApp::Environment env = folders.environment(store);
         QStringList steps;
+        env.endProcess = [&](int s) { steps << QStringLiteral("ended by %1").arg(s); };
+        CTarvelLiteApp app(std::move(env));
+        usePlainFrame(app, log);
         app.hooks().beforeTermination = [&](CTarvelLiteApp &a) {
             steps << QStringLiteral("copies written, window shown: %1")
                          .arg(a.mainWindow()->isVisible());
         };
         QVERIFY(app.InitInstance({"tarvellite"}));
         QSignalSpy saved(&app, &CTarvelLiteApp::settingsWritten);
-        QDialog dialog(app.mainWindow());
-        QTimer::singleShot(0, [&] {
-            std::raise(SIGHUP);
-            QTRY_COMPARE(steps.size(), 1);
-            QTest::qWait(300);
-            steps << QStringLiteral("under the dialog, window shown: %1")
-                         .arg(app.mainWindow()->isVisible());
-            dialog.reject();
-        });
-        dialog.exec();
-        QTRY_COMPARE(saved.count(), 1);
-        QCOMPARE(steps, (QStringList{QStringLiteral("copies written, window shown: 1"),
-                                     QStringLiteral("under the dialog, window shown: 1")}));
-        QVERIFY(!app.mainWindow()->isVisible());
+        if (dialogOpen) {
+            QDialog dialog(app.mainWindow());
+            QTimer::singleShot(0, [&] {
+                std::raise(signal);
+                QTRY_COMPARE(steps.size(), 2);
+                steps << QStringLiteral("dialog still open: %1").arg(dialog.isVisible());
+                dialog.reject();
+            });
+            dialog.exec();
+        } else {
+            std::raise(signal);
+            QTRY_COMPARE(steps.size(), 2);
+        }
+        QCOMPARE(steps.mid(0, 2), (QStringList{QStringLiteral("copies written, window shown: 1"),
+                                               QStringLiteral("ended by %1").arg(signal)}));
+        if (dialogOpen)
+            QCOMPARE(steps.value(2), QStringLiteral("dialog still open: 1"));
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(!store->writeLog().empty());
+        QVERIFY(log.messages.empty());
+        QVERIFY(app.mainWindow()->isVisible());
     }
 };
 

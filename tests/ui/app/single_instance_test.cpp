@@ -1,11 +1,15 @@
 // A second start hands its files to the running program: the message, the answer, names kept
-// apart by settings folder, and a socket left behind by a program that ended.
+// apart by settings folder, and a socket left behind by a program that ended. The files wait
+// for open dialogs and loads and open one at a time, whatever arrives meanwhile.
 
+#include "ui/app/open_queue.h"
 #include "ui/app/single_instance.h"
 
+#include <QDialog>
 #include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <future>
 
@@ -61,6 +65,70 @@ class SingleInstanceTest : public QObject {
         QCOMPARE(commandLineFiles({"tarvellite", "-x", "a.tvl", "--", "-b.txt", "/abs/c.rtf"}),
                  (QStringList{here + "/a.tvl", here + "/-b.txt", "/abs/c.rtf"}));
         QVERIFY(commandLineFiles({"tarvellite"}).isEmpty());
+    }
+
+    void aReceiverMayRunADialogWhileTheSenderGoesAway() {
+        // Whoever takes the files may show a message box; its event loop sees the later start
+        // hang up. The socket must not be deleted under its own signal.
+        SingleInstance running;
+        QVERIFY(running.listen());
+        int handled = 0;
+        connect(&running, &SingleInstance::filesReceived, this, [&](const QStringList &) {
+            QEventLoop box;
+            QTimer::singleShot(300, &box, &QEventLoop::quit);
+            box.exec();
+            ++handled;
+        });
+        for (int i = 0; i < 5; ++i) {
+            auto taken = std::async(std::launch::async, [i] {
+                return SingleInstance::handOver({QStringLiteral("/tmp/%1.txt").arg(i)});
+            });
+            QTRY_VERIFY(taken.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+            QVERIFY(taken.get());
+        }
+        QTRY_COMPARE(handled, 5);
+    }
+
+    void filesWaitForDialogsAndOpenOneAtATime() {
+        QStringList opened;
+        int depth = 0;
+        int deepest = 0;
+        bool busy = false;
+        int raised = 0;
+        OpenQueue queue({.busy = [&] { return busy; },
+                         .open =
+                             [&](const QString &file) {
+                                 deepest = std::max(deepest, ++depth);
+                                 opened << file;
+                                 // Every file shows a question of its own ("Could not open").
+                                 QDialog question;
+                                 QTimer::singleShot(40, &question, &QDialog::accept);
+                                 question.exec();
+                                 --depth;
+                             },
+                         .raise = [&] { ++raised; }});
+
+        // A dialog the user is answering: nothing opens under it.
+        auto *dialog = new QDialog;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setModal(true);
+        dialog->show();
+        queue.add({"a", "b"});
+        QTest::qWait(3 * OpenQueue::retryMs);
+        QVERIFY(opened.isEmpty());
+        // A load in progress: still nothing.
+        dialog->close();
+        busy = true;
+        QTest::qWait(3 * OpenQueue::retryMs);
+        QVERIFY(opened.isEmpty());
+        busy = false;
+        // Bursts arriving while the files' own questions are up join the queue in order.
+        QTimer::singleShot(10, this, [&] { queue.add({"c"}); });
+        QTimer::singleShot(60, this, [&] { queue.add({"d", "e"}); });
+        QTRY_COMPARE(opened, (QStringList{"a", "b", "c", "d", "e"}));
+        QCOMPARE(deepest, 1);
+        QTRY_VERIFY(raised > 0);
+        QCOMPARE(queue.pending(), 0);
     }
 
   private:

@@ -1,4 +1,5 @@
-// Key events through the routing into a document, a CKbdEdit and a CKbdCombo.
+// Key events through the routing into a document, a CKbdEdit and a CKbdCombo, and modifier
+// keys whose release went to another window.
 
 #include "core/input/keyboard_data.h"
 #include "layout_source.h"
@@ -7,10 +8,12 @@
 #include "ui/input/kbd_fields.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace tarvellite;
@@ -246,6 +249,36 @@ class InputRoutingTest : public QObject {
         QCOMPARE(combo_->savedEditSelection(), std::make_pair(4, 4));
         type(combo_, "a");
         QCOMPARE(combo_->currentText(), QString("कमल"));
+    }
+
+    void aModifierReleasedInADialogIsLetGo_data() {
+        QTest::addColumn<int>("modifier");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Ctrl (Ctrl+O, Escape)") << int(Qt::Key_Control) << QString("क्");
+        QTest::newRow("Shift") << int(Qt::Key_Shift) << QString("क्");
+    }
+    void aModifierReleasedInADialogIsLetGo() {
+        // The key went down in the document, a dialog took the keyboard and the release went
+        // there (or to a window the dialog blocked): back in the document, keys type again.
+        QFETCH(int, modifier);
+        QFETCH(QString, typed);
+        useKeyboard(1, 0);
+        router_->setModifierQuery([] { return Qt::KeyboardModifiers(); });
+        QTest::keyPress(doc_, Qt::Key(modifier));
+        QVERIFY(context_.modifiers().ctrlLatch || context_.modifiers().shiftLatch);
+        {
+            QDialog dialog(window_.get());
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+            dialog.exec();
+        }
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        doc_->setFocus();
+        QCOMPARE(context_.modifiers().ctrlLatch, 0);
+        QCOMPARE(context_.modifiers().shiftLatch, 0);
+        type(doc_, "k");
+        QCOMPARE(doc_->toPlainText(), typed);
+        router_->setModifierQuery({});
     }
 
     void capsLockSelectsTheShiftLayer() {

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QSignalSpy>
@@ -99,7 +100,6 @@ void MainFrameTest::commandsCarryTheirIds() {
                                                            {"32783", "Font Size"},
                                                            {"32794", "Zoom Slider"},
                                                            {"32793", "Zoom"},
-                                                           {"pane-143", "Language Keyboard"},
                                                            {"pane-146", "Caps"},
                                                            {"32791", "PageView"},
                                                            {"115", "On Screen Keyboard"},
@@ -119,6 +119,18 @@ void MainFrameTest::commandsCarryTheirIds() {
         QCOMPARE(frame_->statusText(pane), QString());
     QCOMPARE(frame_->statusText(PANE_DICTIONARY), QStringLiteral("No Dictionary Loaded..."));
     QTRY_COMPARE(frame_->statusText(PANE_DICTIONARY), QStringLiteral("No Dictionary available..."));
+    // A status pane is heard as what it shows now, never as the text that sized it.
+    for (int pane : {PANE_PAGE, PANE_WORDS, PANE_LINE_COL, PANE_DICTIONARY, PANE_LANGUAGE}) {
+        auto *label = frame_->findChild<QLabel *>(QStringLiteral("pane-%1").arg(pane));
+        QVERIFY(label);
+        QCOMPARE(label->accessibleName(), frame_->statusText(pane));
+        QVERIFY(!label->accessibleDescription().isEmpty());
+    }
+    frame_->setStatusText(PANE_LANGUAGE, QStringLiteral("Language: Tamil  Keyboard: Tamil99"));
+    QCOMPARE(
+        frame_->findChild<QLabel *>(QStringLiteral("pane-%1").arg(PANE_LANGUAGE))->accessibleName(),
+        QStringLiteral("Language: Tamil  Keyboard: Tamil99"));
+    frame_->setStatusText(PANE_LANGUAGE, QString());
 }
 
 void MainFrameTest::emptyUntitledWindowIsReused() {

@@ -16,6 +16,7 @@
 #include "ui/mainwindow/ribbon/key_tips.h"
 #include "ui/mainwindow/ribbon/ribbon_bar.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -82,6 +83,7 @@ class RibbonTest : public QObject {
     void quickAccessBarIsCustomisedAndKept();
     void looksApplyAndComeBack();
     void narrowWindowCollapsesPanelsWithoutOverlap();
+    void everyCommandIsInTheAccessibilityTree();
     void keyTipsShowAndActivate();
     void noShortcutIsUsedTwice();
     void ribbonWithoutABoxIsNotBuilt();
@@ -654,6 +656,74 @@ void RibbonTest::narrowWindowCollapsesPanelsWithoutOverlap() {
     frame_->resize(1600, 700);
     QTRY_VERIFY(!utility->isCollapsed());
     QVERIFY(ribbon->button(ID_BTNCONV)->isVisible());
+}
+
+namespace {
+
+/// The first interface below `root` named `name`, depth first.
+QAccessibleInterface *findAccessible(QAccessibleInterface *root, const QString &name,
+                                     int depth = 0) {
+    if (!root || depth > 40)
+        return nullptr;
+    // A command that asks for more before it runs is named with "..." after it.
+    const QString own = root->text(QAccessible::Name);
+    if (own == name || own == name + QStringLiteral("..."))
+        return root;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface *found = findAccessible(root->child(i), name, depth + 1))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+void RibbonTest::everyCommandIsInTheAccessibilityTree() {
+    // Narrow enough that the right-hand panels fold: their commands stay in the window's tree,
+    // as do the application menu's, and pressing the application button opens its menu.
+    frame_->resize(700, 700);
+    QTRY_VERIFY(frame_->ribbon()->currentCategory()->panels().last()->isCollapsed());
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(frame_.get());
+    QVERIFY(window);
+    for (const char *name :
+         {"Settings", "Windows", "Window Look", "Find", "About", "TAM / Tab Conversion",
+          "Print Preview", "Check Update", "Main Menu Button", "New", "Open", "Save As",
+          "Quick Print", "PageSetup", "Exit", "Style"})
+        QVERIFY2(findAccessible(window, QString::fromUtf8(name)), name);
+
+    QAccessibleInterface *app = findAccessible(window, QStringLiteral("Main Menu Button"));
+    QAccessibleActionInterface *actions = app->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QMenu *menu = frame_->ribbon()->applicationButton()->menu();
+    bool opened = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (menu->isVisible()) {
+            opened = true;
+            menu->close();
+        }
+    });
+    closer.start(20);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(opened);
+    QTRY_VERIFY(!menu->isVisible());
+
+    // A folded panel's button opens its elements inside the window, with the keyboard on the
+    // first; Escape closes them and gives the keyboard back to the button.
+    QVERIFY(documentWithText(QStringLiteral("x")));
+    frame_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame_.get()));
+    RibbonPanel *utility = frame_->ribbon()->currentCategory()->panels().last();
+    utility->collapsedButton()->setFocus();
+    utility->collapsedButton()->click();
+    QTRY_VERIFY(utility->popup()->isVisible());
+    QCOMPARE(utility->popup()->window(), frame_.get());
+    QWidget *first = frame_->focusWidget();
+    QVERIFY(utility->popup()->isAncestorOf(first));
+    QTest::keyClick(first, Qt::Key_Escape);
+    QVERIFY(!utility->popup()->isVisible());
+    QCOMPARE(frame_->focusWidget(), utility->collapsedButton());
+    frame_->resize(1600, 700);
 }
 
 void RibbonTest::keyTipsShowAndActivate() {

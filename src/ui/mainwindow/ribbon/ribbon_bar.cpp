@@ -2,13 +2,17 @@
 
 #include "ui/document/command_ids.h"
 #include "ui/mainwindow/ribbon/key_tips.h"
+#include "ui/mainwindow/ribbon/menu_button_accessible.h"
 #include "ui/mainwindow/ribbon/ribbon_icons.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QResizeEvent>
@@ -56,6 +60,8 @@ RibbonButton::RibbonButton(QAction *action, RibbonElement::Kind kind, const QStr
                            QWidget *parent)
     : QToolButton(parent), action_(action), kind_(kind), caption_(caption) {
     dropDownOnly_ = action->property("ribbonDropDownOnly").toBool();
+    // Heard by assistive technology as a button that opens its menu.
+    setProperty("opensMenuOnly", dropDownOnly_);
     setObjectName(action->objectName().isEmpty()
                       ? QStringLiteral("ribbon-button")
                       : QStringLiteral("button-") + action->objectName());
@@ -157,10 +163,12 @@ RibbonPanel::RibbonPanel(const QString &title, const QString &keyTip, QWidget *p
     collapsedButton_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     collapsedButton_->hide();
     connect(collapsedButton_, &QToolButton::clicked, this, &RibbonPanel::showPopup);
-    popup_ = new QFrame(this, Qt::Popup);
+    popup_ = new QFrame(this);
     popup_->setObjectName(QStringLiteral("ribbon-popup"));
     popup_->setFrameShape(QFrame::StyledPanel);
+    popup_->setAutoFillBackground(true);
     popup_->setAccessibleName(title);
+    popup_->hide();
     auto *popupLayout = new QVBoxLayout(popup_);
     popupLayout->setContentsMargins(4, 4, 4, 4);
     layout_->addWidget(content_, 1);
@@ -173,6 +181,7 @@ void RibbonPanel::setCollapsed(bool collapsed) {
         return;
     collapsed_ = collapsed;
     if (collapsed) {
+        adoptPopup();
         layout_->removeWidget(content_);
         popup_->layout()->addWidget(content_);
         if (collapsedButton_->icon().isNull()) {
@@ -186,7 +195,7 @@ void RibbonPanel::setCollapsed(bool collapsed) {
         collapsedButton_->show();
         titleLabel_->hide();
     } else {
-        popup_->hide();
+        hidePopup();
         popup_->layout()->removeWidget(content_);
         content_->setParent(this);
         layout_->insertWidget(0, content_, 1);
@@ -206,25 +215,98 @@ int RibbonPanel::collapsedWidth() const {
     return collapsedButton_->sizeHint().width() + 2 * panelMargin + 2;
 }
 
-void RibbonPanel::showPopup() {
-    if (!collapsed_)
+RibbonPanel::~RibbonPanel() {
+    // The pop-up lives in the window while the panel is folded; it goes with the panel.
+    if (popup_ && popup_->parentWidget() != this)
+        delete popup_.data();
+}
+
+void RibbonPanel::adoptPopup() {
+    QWidget *host = window();
+    if (!popup_ || host == this || popup_->parentWidget() == host)
         return;
+    popup_->setParent(host);
+    popup_->hide();
+    // Out of the ribbon, the pop-up keeps the ribbon's look, so that the elements measure the
+    // same folded or not.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<RibbonBar *>(w)) {
+            popup_->setStyleSheet(w->styleSheet());
+            break;
+        }
+}
+
+void RibbonPanel::showPopup() {
+    if (!collapsed_ || !popup_)
+        return;
+    adoptPopup();
+    QWidget *host = popup_->parentWidget() ? popup_->parentWidget() : this;
+    content_->show();
     popup_->adjustSize();
-    QPoint at = collapsedButton_->mapToGlobal(QPoint(0, collapsedButton_->height()));
-    // Kept on the screen: a panel folded at the right edge opens leftwards.
-    if (const QScreen *screen = collapsedButton_->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - popup_->width())));
-        at.setY(std::min(at.y(), room.bottom() + 1 - popup_->height()));
-    }
+    QPoint at = collapsedButton_->mapTo(host, QPoint(0, collapsedButton_->height()));
+    // Kept inside the window: a panel folded at the right edge opens leftwards.
+    at.setX(std::max(0, std::min(at.x(), host->width() - popup_->width())));
     popup_->move(at);
+    popup_->raise();
     popup_->show();
+    for (QAbstractButton *button : content_->findChildren<QAbstractButton *>())
+        connect(button, &QAbstractButton::clicked, this, &RibbonPanel::hidePopup,
+                Qt::UniqueConnection);
+    qApp->installEventFilter(this);
+    // The keyboard goes to the first element, so that Tab, the arrows and Enter work at once.
+    for (QWidget *widget : content_->findChildren<QWidget *>())
+        if (widget->isVisibleTo(popup_) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus)) {
+            widget->setFocus(Qt::PopupFocusReason);
+            break;
+        }
     // Assistive technology hears of the elements that show with the pop-up, not only of the
     // pop-up itself.
     for (QWidget *widget : content_->findChildren<QWidget *>()) {
         QAccessibleEvent shown(widget, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
+}
+
+void RibbonPanel::hidePopup() {
+    qApp->removeEventFilter(this);
+    if (!popup_ || !popup_->isVisible())
+        return;
+    const bool hadFocus = popup_->isAncestorOf(popup_->window()->focusWidget());
+    popup_->hide();
+    if (hadFocus && collapsedButton_->isVisible())
+        collapsedButton_->setFocus(Qt::PopupFocusReason);
+}
+
+bool RibbonPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (!popup_ || !popup_->isVisible()) {
+        qApp->removeEventFilter(this);
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        // A click outside closes the elements; a menu opened from one of them is theirs.
+        if (widget && widget != popup_ && !popup_->isAncestorOf(widget) &&
+            widget != collapsedButton_ && !qobject_cast<QMenu *>(widget->window()))
+            hidePopup();
+        break;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
+            popup_->isAncestorOf(static_cast<QWidget *>(watched))) {
+            hidePopup();
+            return true;
+        }
+        break;
+    case QEvent::Resize:
+    case QEvent::WindowDeactivate:
+        if (watched == popup_->parentWidget())
+            hidePopup();
+        break;
+    default: break;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -296,6 +378,7 @@ RibbonBar::~RibbonBar() = default;
 
 RibbonBar *RibbonBar::create(const RibbonDefinition &definition, const RibbonCommands &commands,
                              QWidget *parent, QString *error) {
+    installMenuButtonAccessibility();
     auto fail = [error](const QString &why) -> RibbonBar * {
         if (error)
             *error = why;
@@ -341,7 +424,7 @@ RibbonBar *RibbonBar::create(const RibbonDefinition &definition, const RibbonCom
     auto *row = new QHBoxLayout(tabRow);
     row->setContentsMargins(2, 2, 4, 0);
     row->setSpacing(2);
-    bar->applicationButton_ = new QToolButton(tabRow);
+    bar->applicationButton_ = new MenuToolButton(tabRow);
     QToolButton *app = bar->applicationButton_;
     app->setObjectName(QString::number(ID_MAINBTN));
     app->setAccessibleName(QStringLiteral("Main Menu Button"));
@@ -384,7 +467,7 @@ RibbonBar *RibbonBar::create(const RibbonDefinition &definition, const RibbonCom
         });
         bar->quickButtons_.insert(id, nullptr);
     }
-    bar->quickCustomise_ = new QToolButton(tabRow);
+    bar->quickCustomise_ = new MenuToolButton(tabRow);
     bar->quickCustomise_->setObjectName(QStringLiteral("quick-access-customise"));
     bar->quickCustomise_->setAccessibleName(QStringLiteral("Customize Quick Access Toolbar"));
     bar->quickCustomise_->setToolTip(QStringLiteral("Customize Quick Access Toolbar"));
@@ -406,7 +489,7 @@ RibbonBar *RibbonBar::create(const RibbonDefinition &definition, const RibbonCom
     row->addWidget(bar->tabs_, 0, Qt::AlignBottom);
     row->addStretch(1);
 
-    bar->styleButton_ = new QToolButton(tabRow);
+    bar->styleButton_ = new MenuToolButton(tabRow);
     bar->styleButton_->setObjectName(QStringLiteral("ribbon-style"));
     bar->styleButton_->setText(QStringLiteral("Style"));
     bar->styleButton_->setAccessibleName(QStringLiteral("Style"));
@@ -561,6 +644,11 @@ RibbonPanel *RibbonBar::panelOf(const QWidget *widget) const {
 void RibbonBar::setLook(const RibbonLook &look) {
     look_ = look;
     setStyleSheet(ribbonStyleSheet(look));
+    // Folded panels' elements lie outside the ribbon while folded: they follow too.
+    for (RibbonCategory *category : categories_)
+        for (RibbonPanel *panel : category->panels())
+            if (panel->popup() && !isAncestorOf(panel->popup()))
+                panel->popup()->setStyleSheet(styleSheet());
     applicationButton_->setIcon(QIcon(applicationButtonPicture(64)));
 }
 

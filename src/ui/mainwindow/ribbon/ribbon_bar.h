@@ -72,18 +72,28 @@ class RibbonPanel : public QWidget {
     int expandedWidth() const;
     int collapsedWidth() const;
     QToolButton *collapsedButton() const { return collapsedButton_; }
-    /// Opens the elements of a collapsed panel below its button.
+    /// Opens the elements of a collapsed panel below its button, in the panel's window (so
+    /// that they stay in the window's accessibility tree, shown or not), with the keyboard on
+    /// the first of them; Escape, a click elsewhere or a command run closes them.
     void showPopup();
+    void hidePopup();
     QFrame *popup() const { return popup_; }
+    ~RibbonPanel() override;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    /// Moves the pop-up into the panel's window, where it is drawn over the window's content.
+    void adoptPopup();
+
     QString title_;
     QString keyTip_;
     QWidget *content_;
     QHBoxLayout *columns_;
     QLabel *titleLabel_;
     QToolButton *collapsedButton_;
-    QFrame *popup_;
+    QPointer<QFrame> popup_;
     QVBoxLayout *layout_;
     bool collapsed_ = false;
 };
