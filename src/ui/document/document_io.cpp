@@ -150,20 +150,9 @@ Status StoreDocumentBody(CTarvelLiteView &view, const QString &path,
         return e;
     }
     doc.setFileKind(kind);
-    if (!isRtfKind(kind)) {
+    // Only the file is plain: the window keeps its formatting, its caret and its undo history.
+    if (!isRtfKind(kind))
         doc.setTextFormat(format);
-        // A plain-text file keeps no formatting; the view shows what was written.
-        QTextDocument *text = view.document();
-        const int position = view.textCursor().position();
-        const bool undo = text->isUndoRedoEnabled();
-        text->setUndoRedoEnabled(false);
-        fillTextDocument(text, RichDocument::fromPlainText(model.plainText(u"\n", u"\n", true)));
-        text->setUndoRedoEnabled(undo);
-        view.resetUndoHistory();
-        QTextCursor cursor = view.textCursor();
-        cursor.setPosition(std::min(position, text->characterCount() - 1));
-        view.setTextCursor(cursor);
-    }
     doc.setModified(false);
     return {};
 }

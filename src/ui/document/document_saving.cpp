@@ -204,9 +204,13 @@ SaveResult SaveDocumentAs(CTarvelLiteView &view, const SaveEnvironment &env,
     const BusyGuard busy(busyFlagOf(env, ownFlag));
     CTarvelLiteDoc &doc = *view.getDocument();
     QString name = suggestedPath;
-    if (name.isEmpty()) {
+    if (name.isEmpty() && !doc.path().isEmpty()) {
+        // The dialog opens in the document's own folder.
+        name = doc.path();
+    } else if (name.isEmpty()) {
+        // An untitled document is offered its title, in the default document folder.
         name = documentFileName(doc);
-        if (doc.path().isEmpty() && !name.isEmpty())
+        if (!name.isEmpty())
             doc.setTitle(name);
     }
     // The dialog offers the text format the document has when it is text.

@@ -292,7 +292,8 @@ bool InsertPictureFile(CTarvelLiteView &view, const QString &path,
 }
 
 QStringList pictureDialogFilters() {
-    return {QStringLiteral("Bitmap Files (*.bmp)"),
+    return {QStringLiteral("All pictures (*.png *.jpg *.jpeg *.gif *.bmp *.dib *.wmf *.emf)"),
+            QStringLiteral("Bitmap Files (*.bmp)"),
             QStringLiteral("Device Independent Bitmap (*.dib)"),
             QStringLiteral("Joint Photographic Experts Group(JPEG) (*.jpg *.jpeg)"),
             QStringLiteral("Windows Meta File (*.wmf)"),

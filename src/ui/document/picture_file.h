@@ -55,10 +55,10 @@ Picture embeddedFilePicture(const QString &name, const QByteArray &bytes);
 PictureFile readPictureFile(const QString &path, int maxWidthTwips,
                             const PictureFileLimits &limits = {});
 
-/// The name filters of the picture file dialog, in order; the JPEG one
+/// The name filters of the picture file dialog, in order; the one of every picture kind
 /// (`pictureDialogFirstFilter`) is chosen first.
 QStringList pictureDialogFilters();
-inline constexpr int pictureDialogFirstFilter = 2;
+inline constexpr int pictureDialogFirstFilter = 0;
 
 /// Insert Picture From File: asks for a file, started in the picture folder of the settings,
 /// and inserts it into `view` (see `InsertPictureFile`). False when cancelled or refused.

@@ -6,10 +6,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -177,12 +180,17 @@ CShellTree::CShellTree(QWidget *parent)
     view_->setRootIsDecorated(true);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     bareColumn(this)->addWidget(view_);
-    // Folders are read lazily: the selected folder is brought into view again as its parents
-    // are read.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (view_->currentIndex().isValid())
+    // Folders are read lazily: a folder just selected is brought into view again as each of
+    // its parents is read, and only then. Any other folder read later (one the user opens, or
+    // one that changed on the disk) leaves the scrolling alone, and so does the reveal once
+    // the user scrolls.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        if (revealing_.removeAll(QDir::cleanPath(path)) > 0 && view_->currentIndex().isValid())
             view_->scrollTo(view_->currentIndex(), QAbstractItemView::PositionAtCenter);
     });
+    connect(view_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { revealing_.clear(); });
+    view_->viewport()->installEventFilter(this);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 const QString path = current.isValid() ? model_->filePath(current) : QString();
@@ -191,19 +199,49 @@ CShellTree::CShellTree(QWidget *parent)
             });
 }
 
+bool CShellTree::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == view_->viewport() && event->type() == QEvent::Wheel)
+        revealing_.clear();
+    return QWidget::eventFilter(watched, event);
+}
+
 bool CShellTree::selectFolder(const QString &folder) {
     const QFileInfo info(folder);
     if (!info.isDir())
         return false;
-    const QModelIndex index = model_->index(QDir::cleanPath(info.absoluteFilePath()));
-    if (!index.isValid())
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    // Watching the folder makes the model read the way down to it, so that a folder the tree
+    // has not read yet (one opened from the list) has its line at once.
+    model_->setRootPath(path);
+    const QModelIndex index = model_->index(path);
+    if (!index.isValid()) {
+        // A folder the tree does not show (a hidden one): no other folder stays highlighted.
+        const QSignalBlocker quiet(view_->selectionModel());
+        view_->selectionModel()->clear();
+        view_->viewport()->update();
         return false;
+    }
+    if (view_->currentIndex() == index) {
+        // Picked in the tree itself: it stays where the user sees it. A click gets here while
+        // the press is handled, before the view selects the row under the pointer, so
+        // scrolling now would select another row than the one listed.
+        view_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+        view_->expand(index);
+        return true;
+    }
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         view_->expand(parent);
-    if (view_->currentIndex() != index)
-        view_->setCurrentIndex(index);
+    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
     view_->expand(index);
     view_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    revealing_.clear();
+    for (QString folder = path;; folder = QFileInfo(folder).path()) {
+        revealing_ << folder;
+        if (QDir(folder).isRoot() || folder == QFileInfo(folder).path())
+            break;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QAction;
@@ -79,8 +80,12 @@ class CShellTree : public QWidget {
     void folderSelected(const QString &folder);
 
   private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     QFileSystemModel *model_;
     QTreeView *view_;
+    /// The selected folder and its parents whose reading is still awaited to bring it into view.
+    QStringList revealing_;
 };
 
 /// The explorer in the "Folder" pane: the tool bar, and the file list above the folder tree in

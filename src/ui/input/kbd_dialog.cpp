@@ -9,13 +9,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvellite::ui {
@@ -90,6 +97,95 @@ constexpr SpecialKey specialKeys[] = {
     {IdHelp, Qt::Key_F1, "", false},
 };
 
+/// A character key: the form it types now in large letters, the key's other form (a vowel
+/// letter's sign, or the letter of a sign) small in its top left corner. Its size does not
+/// depend on its captions, so the keys keep their widths in every layer.
+class KeyButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+    void setFaces(const QString &large, const QString &corner) {
+        if (set_ && large == large_ && corner == corner_)
+            return;
+        set_ = true;
+        large_ = large;
+        corner_ = corner;
+        QString shown = large;
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&")); // no mnemonic: "&" is a caption
+        setText(shown);
+        setProperty("cornerText", corner);
+        update();
+    }
+
+    QSize sizeHint() const override {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = QStringLiteral("W");
+        const QFontMetrics metrics = fontMetrics();
+        const QSize content(metrics.horizontalAdvance(QStringLiteral("WW")), metrics.height());
+        return style()->sizeFromContents(QStyle::CT_PushButton, &option, content, this);
+    }
+    QSize minimumSizeHint() const override { return {minimumWidth(), sizeHint().height()}; }
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::ButtonText));
+        painter.drawText(rect(), Qt::AlignCenter, large_);
+        if (corner_.isEmpty())
+            return;
+        QFont small = font();
+        small.setPixelSize(std::max(8, QFontInfo(font()).pixelSize() * 5 / 8));
+        painter.setFont(small);
+        painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, corner_);
+    }
+
+  private:
+    bool set_ = false;
+    QString large_;
+    QString corner_;
+};
+
+constexpr char16_t dottedCircle = 0x25CC;
+
+bool isUnit(char16_t u) {
+    return u != 0 && u != emptySlot;
+}
+
+/// A combining sign is shown on a dotted circle, where a consonant would stand.
+QString markShown(char16_t unit) {
+    return QChar(unit).isMark() ? QString(QChar(dottedCircle)) + QChar(unit) : QString(QChar(unit));
+}
+
+} // namespace
+
+KeyFaces keyFaces(std::u16string caption, const LANGDETAILS &language, bool afterConsonant) {
+    std::erase(caption, dottedCircle);
+    if (caption.empty())
+        return {};
+    // A vowel key holds the letter, and maybe its sign: after a consonant it types the sign.
+    const int vowel = language.vowelIndex(caption.front());
+    if (vowel >= 0) {
+        const char16_t sign = language.signOfVowel(vowel);
+        const bool oneVowel = caption.size() == 1 || (caption.size() == 2 && caption[1] == sign);
+        if (oneVowel && isUnit(sign)) {
+            const QString letter(QChar(caption.front()));
+            const QString signText = markShown(sign);
+            return afterConsonant ? KeyFaces{signText, letter} : KeyFaces{letter, signText};
+        }
+    }
+    if (caption.size() == 1)
+        return {markShown(caption.front()), {}};
+    return {fromUnits(caption), {}};
+}
+
+namespace {
+
 const SpecialKey *specialKey(int id) {
     for (const SpecialKey &k : specialKeys)
         if (k.id == id)
@@ -112,6 +208,12 @@ CKbdDialog::CKbdDialog(AppContext &context, FrameServices &frame, QWidget *paren
     build();
     input_.addListener(this);
     connect(qApp, &QApplication::focusChanged, this, &CKbdDialog::onFocusChanged);
+    // The vowel keys show the sign when the caret follows a consonant: the text before the
+    // caret is looked at a few times a second while the keyboard is on screen.
+    auto *caret = new QTimer(this);
+    caret->setInterval(150);
+    connect(caret, &QTimer::timeout, this, &CKbdDialog::followCaret);
+    caret->start();
 }
 
 CKbdDialog::~CKbdDialog() {
@@ -138,7 +240,14 @@ void CKbdDialog::build() {
     keyFont.setWeight(QFont::Light);
 
     for (int k = 0; k < characterKeyCount; ++k) {
-        QPushButton *b = addButton(firstKeyId + k, QString(QLatin1Char(normalChars[k])));
+        auto *b = new KeyButton(this);
+        b->setObjectName(QString::number(firstKeyId + k));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setMinimumWidth(24);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        b->setFaces(QString(QLatin1Char(normalChars[k])), QString());
+        b->setAccessibleName(QString(QLatin1Char(normalChars[k])));
         b->setFont(keyFont);
         connect(b, &QPushButton::clicked, this, [this, k] { clickCharacter(k); });
         keys_[k] = b;
@@ -377,21 +486,62 @@ void CKbdDialog::RedrawKeyCaptions(bool shift, bool ctrl) {
     shownShift_ = shift;
     shownCtrl_ = ctrl;
     shownCaps_ = CapsLock::isOn();
+    shownAfterConsonant_ = afterConsonant();
     // The captions show what a click types: the engine applies Caps Lock to every key of an
     // Indic layout, and to the letter keys only in English.
     const bool english = input_.currentLanguageIndex() == 0;
     const KeyCaptionTable &captions = input_.keyCaptionTable();
+    const LANGDETAILS &language = input_.currentLanguage();
     for (int k = 0; k < characterKeyCount; ++k) {
         const bool capsApplies = isLetterKey(k) || !english;
         const bool shiftPart = capsApplies ? shift != shownCaps_ : shift;
         const int layer = (shiftPart ? LayerShift : LayerNormal) + (ctrl ? LayerCtrl : 0);
-        const QString caption = fromUnits(captionText(captions, k, layer));
-        keys_[k]->setText(caption);
+        const KeyFaces faces =
+            keyFaces(captionText(captions, k, layer), language, shownAfterConsonant_);
+        static_cast<KeyButton *>(keys_[k])->setFaces(faces.large, faces.corner);
         // A key that types nothing in this layer still has a name.
         keys_[k]->setAccessibleName(
-            caption.isEmpty() ? QString(QLatin1Char(shiftPart ? shiftedChars[k] : normalChars[k]))
-                              : caption);
+            faces.large.isEmpty()
+                ? QString(QLatin1Char(shiftPart ? shiftedChars[k] : normalChars[k]))
+                : faces.large);
     }
+}
+
+bool CKbdDialog::afterConsonant() const {
+    QWidget *target = characterTarget();
+    QString before;
+    if (auto *edit = qobject_cast<QTextEdit *>(target)) {
+        const QTextCursor cursor = edit->textCursor();
+        const int at = cursor.selectionStart();
+        QTextDocument *document = edit->document();
+        for (int i = std::max(0, at - 2); i < at; ++i)
+            before += document->characterAt(i);
+    } else {
+        QLineEdit *line = qobject_cast<QLineEdit *>(target);
+        if (auto *combo = qobject_cast<QComboBox *>(target))
+            line = combo->lineEdit();
+        if (line) {
+            const int at =
+                line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+            before = line->text().mid(std::max(0, at - 2), std::min(at, 2));
+        }
+    }
+    if (before.isEmpty())
+        return false;
+    const LANGDETAILS &language = input_.currentLanguage();
+    const KBDTYPE *type = input_.currentKeyboardType();
+    const char16_t last = before.back().unicode();
+    // A phonetic layout types a consonant with its virama, which the next vowel replaces by
+    // its sign; a typewriter layout types the bare consonant.
+    if (type && type->isPhonetic())
+        return before.size() == 2 && language.virama != 0 && last == language.virama &&
+               language.isConsonant(before.front().unicode());
+    return language.isConsonant(last);
+}
+
+void CKbdDialog::followCaret() {
+    if (isVisible() && afterConsonant() != shownAfterConsonant_)
+        RedrawKeyCaptions(shownShift_, shownCtrl_);
 }
 
 void CKbdDialog::RebuildKeyTooltips() {
@@ -517,6 +667,8 @@ void CKbdDialog::clickCharacter(int position) {
     modifierButtonsShown(m.shiftLatch != 0, m.ctrlLatch != 0);
     if (shownShift_ != (m.shiftLatch != 0) || shownCtrl_ != (m.ctrlLatch != 0))
         RedrawKeyCaptions(m.shiftLatch != 0, m.ctrlLatch != 0);
+    else
+        followCaret();
 }
 
 void CKbdDialog::clickSpecial(int id) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QAbstractButton;
 class QComboBox;
@@ -21,6 +22,19 @@ namespace tarvellite::ui {
 
 class AppContext;
 class FrameServices;
+
+/// What a character key shows: `large`, the text a click types now, and `corner`, the key's
+/// other form in small letters (empty when it has none).
+struct KeyFaces {
+    QString large;
+    QString corner;
+};
+
+/// The faces of a key whose layer types `caption` (its non-empty slots) in `language`. A vowel
+/// letter key types the letter, or its sign when the caret follows a consonant
+/// (`afterConsonant`): that one is large, the other goes into the corner. A sign standing alone
+/// is shown on a dotted circle.
+KeyFaces keyFaces(std::u16string caption, const LANGDETAILS &language, bool afterConsonant);
 
 /// The on-screen keyboard: the 47 character keys with the captions of the current layout, the
 /// special keys, latching Shift and Ctrl, and the language and keyboard lists.
@@ -51,6 +65,9 @@ class CKbdDialog : public QWidget, public InputListener {
     /// Sets the key texts for these latches (and Caps Lock as it is now).
     void RedrawKeyCaptions(bool shift, bool ctrl);
     void RebuildKeyTooltips();
+    /// Shows the vowel keys' signs or letters as the text before the caret asks (the keyboard
+    /// also looks by itself a few times a second).
+    void followCaret();
 
     /// The idle update: the lock key follows Caps Lock, "Ins" follows overtyping.
     void showLockStates(bool capsLock, bool overtype);
@@ -87,6 +104,8 @@ class CKbdDialog : public QWidget, public InputListener {
     QPushButton *addButton(int id, const QString &caption, bool checkable = false);
     void syncLists();
     bool hasKeyboard() const;
+    /// Whether a vowel key typed now gives its sign: the caret follows a consonant.
+    bool afterConsonant() const;
     QWidget *characterTarget() const;
     QWidget *documentView() const;
     void clickCharacter(int position);
@@ -115,6 +134,7 @@ class CKbdDialog : public QWidget, public InputListener {
     bool shownShift_ = false;
     bool shownCtrl_ = false;
     bool shownCaps_ = false;
+    bool shownAfterConsonant_ = false;
     bool filling_ = false;
     bool dictionaryLoaded_ = false;
 };

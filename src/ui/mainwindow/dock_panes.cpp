@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QStyle>
 
 namespace tarvellite::ui {
@@ -30,9 +31,22 @@ CDockPane::CDockPane(int paneId, const QString &caption, const QString &holds, Q
     setWidget(label);
 }
 
-void CDockPane::setContent(QWidget *content) {
+void CDockPane::setContent(QWidget *content, bool scrolling) {
     QWidget *old = widget();
-    setWidget(content);
+    if (scrolling) {
+        // The pane's minimum size is the scroll area's, not the content's: a dock area that
+        // must fit a content's minimum height would make the main window taller.
+        auto *area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("pane-scroll"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        // As little as a line of text: a small window lets its panes shrink and scroll.
+        area->setMinimumSize(60, area->fontMetrics().height());
+        area->setWidget(content);
+        setWidget(area);
+    } else {
+        setWidget(content);
+    }
     delete old;
 }
 
@@ -42,7 +56,7 @@ CKbdToolBar::CKbdToolBar(AppContext &context, FrameServices &frame, QWidget *par
     setMinimumSize(470, 190);
     dialog_ = new CKbdDialog(context, frame, this);
     dialog_->setTitleBarToggle([this] { return ToggleTitleBar(); });
-    setContent(dialog_);
+    setContent(dialog_, false);
     dialog_->FillLanguageList();
     connect(this, &QDockWidget::topLevelChanged, this,
             [this] { dialog_->showTitleBarState(isFloating() || titleBarShown_); });

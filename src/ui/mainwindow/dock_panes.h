@@ -26,8 +26,10 @@ class CDockPane : public QDockWidget {
     CDockPane(int paneId, const QString &caption, const QString &holds, QWidget *parent);
 
     int paneId() const { return paneId_; }
-    /// Puts `content` into the pane in place of what it shows now.
-    void setContent(QWidget *content);
+    /// Puts `content` into the pane in place of what it shows now. A `scrolling` pane shows its
+    /// content in a scroll area when it is smaller than the content wants, so that showing or
+    /// raising the pane never makes the main window grow to fit it.
+    void setContent(QWidget *content, bool scrolling = true);
 
   private:
     int paneId_;

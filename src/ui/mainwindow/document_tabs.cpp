@@ -36,7 +36,10 @@ void DocumentTabs::attach() {
         tabs_ = tabs;
         if (tabs_) {
             tabs_->setExpanding(false);
-            tabs_->setElideMode(Qt::ElideRight);
+            // Titles are never cut down: with many documents the strip scrolls instead (an
+            // eliding bar shrinks every title to two letters before it offers its arrows).
+            tabs_->setElideMode(Qt::ElideNone);
+            tabs_->setUsesScrollButtons(true);
             tabs_->setAccessibleName(QStringLiteral("Document tabs"));
             tabs_->installEventFilter(this);
             connect(tabs_, &QTabBar::currentChanged, this, &DocumentTabs::showCloseButtons);

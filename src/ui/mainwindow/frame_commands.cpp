@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QImageReader>
 #include <QInputDialog>
 #include <QLabel>
@@ -544,10 +545,22 @@ QString CMainFrame::fontBoxText() const {
 
 void CMainFrame::setFontBoxText(const QString &face) {
     updatingBoxes_ = true;
-    const int index = fontBox_->findText(face);
+    // The box names the face the text is drawn in: a face that is not installed is drawn in
+    // the one the system puts in its place, and the tooltip names the face asked for.
+    QString drawn = face;
+    if (!face.isEmpty()) {
+        const QString family = QFontInfo(QFont(face)).family();
+        if (!family.isEmpty() && family.compare(face, Qt::CaseInsensitive) != 0)
+            drawn = family;
+    }
+    fontBox_->setToolTip(drawn == face ? QString()
+                                       : QStringLiteral("%1 is not installed: the text is drawn "
+                                                        "in %2")
+                                             .arg(face, drawn));
+    const int index = fontBox_->findText(drawn);
     if (index >= 0)
         fontBox_->setCurrentIndex(index);
-    fontBox_->setEditText(face);
+    fontBox_->setEditText(drawn);
     updatingBoxes_ = false;
 }
 

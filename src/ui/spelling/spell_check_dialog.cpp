@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,6 +72,14 @@ QLabel *label(const QString &text, QWidget *buddy) {
     return l;
 }
 
+/// The language code ("TA", "EN", ...) a dictionary's name begins with.
+std::string languageOfName(std::u16string_view name) {
+    std::string code;
+    for (std::size_t i = 0; i < 2 && i < name.size(); ++i)
+        code += static_cast<char>(name[i] >= u'a' && name[i] <= u'z' ? name[i] - 32 : name[i]);
+    return code;
+}
+
 QPushButton *button(int id, const QString &text) {
     auto *b = new QPushButton(text);
     b->setObjectName(QString::number(id));
@@ -93,8 +102,16 @@ CSpellCheckDialog::CSpellCheckDialog(AppContext &context, FrameServices &frame, 
     suggestions_ = new QListWidget;
     suggestions_->setObjectName(QStringLiteral("1071"));
     suggestions_->setAccessibleName(QStringLiteral("Dictionary Words"));
-    suggestions_->setSortingEnabled(true);
+    // The dictionary's own order: the closest suggestion first.
+    suggestions_->setSortingEnabled(false);
     suggestions_->setFont(fieldFont);
+    {
+        // Room for eight suggestions without scrolling.
+        suggestions_->addItem(QStringLiteral("Xg"));
+        const int row = std::max(suggestions_->sizeHintForRow(0), QFontMetrics(fieldFont).height());
+        suggestions_->clear();
+        suggestions_->setMinimumHeight(8 * row + 2 * suggestions_->frameWidth());
+    }
     dictionaries_ = new QComboBox;
     dictionaries_->setObjectName(QStringLiteral("1072"));
     dictionaries_->setAccessibleName(QStringLiteral("Dictionaries"));
@@ -192,6 +209,52 @@ CSpellCheckDialog::CSpellCheckDialog(AppContext &context, FrameServices &frame, 
 
 CSpellCheckDialog::~CSpellCheckDialog() = default;
 
+const CDictionary &CSpellCheckDialog::dictionary() const {
+    static const CDictionary none;
+    const auto found = loaded_.find(currentCode_);
+    return found != loaded_.end() && found->second.dictionary ? *found->second.dictionary : none;
+}
+
+CDictionary *CSpellCheckDialog::dictionaryOf(const std::string &code) {
+    if (code.empty())
+        return nullptr;
+    if (const auto found = loaded_.find(code); found != loaded_.end())
+        return found->second.dictionary.get();
+    // Looked for once per language; a language without one (or whose file does not load) is
+    // remembered as such until the choices change.
+    Loaded &slot = loaded_[code];
+    const DictionaryRegistry &registry = context_.dictionaries();
+    if (const auto chosen = chosen_.find(code); chosen != chosen_.end()) {
+        slot.index = chosen->second;
+    } else {
+        const std::u16string code16(code.begin(), code.end());
+        slot.index = registry.FindDictionaryIndex(u"", code16,
+                                                  context_.mutableSettings().defaultDictionaries);
+    }
+    const DICTIONARYPATH *entry = registry.at(slot.index);
+    if (!entry)
+        return nullptr;
+    auto dictionary = std::make_unique<CDictionary>();
+    if (!dictionary->Load(entry->path, context_.settings().userDictionaryPath)) {
+        showMessage({"Unable to load the dictionary", "TarvelLite", MessageIcon::Error});
+        return nullptr;
+    }
+    slot.dictionary = std::move(dictionary);
+    return slot.dictionary.get();
+}
+
+CDictionary *CSpellCheckDialog::dictionaryFor(std::u16string_view word) {
+    return word.empty() ? nullptr : dictionaryOf(std::string(languageCodeOfUnit(word.front())));
+}
+
+bool CSpellCheckDialog::accepts(std::u16string_view word) {
+    if (isIgnoredWord(word))
+        return true;
+    // A word of a script without a dictionary is not the checker's to reject.
+    CDictionary *dictionary = dictionaryFor(word);
+    return !dictionary || dictionary->CheckWord(word);
+}
+
 void CSpellCheckDialog::fillDictionaries() {
     dictionaries_->clear();
     for (const std::u16string &name : context_.dictionaries().names())
@@ -201,22 +264,26 @@ void CSpellCheckDialog::fillDictionaries() {
         context_.dictionaries().FindDictionaryIndex(u"", std::u16string(code.begin(), code.end()),
                                                     context_.mutableSettings().defaultDictionaries);
     dictionaries_->setCurrentIndex(index >= 0 ? index : 0);
-    loadedIndex_ = -1;
-    dictionary_.clear();
+    loaded_.clear();
+    chosen_.clear();
+    currentCode_.clear();
 }
 
 bool CSpellCheckDialog::loadSelectedDictionary() {
     const int index = dictionaries_->currentIndex();
-    if (index == loadedIndex_ && dictionary_.loaded())
-        return true;
-    loadedIndex_ = index;
     const DICTIONARYPATH *entry = context_.dictionaries().at(index);
-    if (!entry || !dictionary_.Load(entry->path, context_.settings().userDictionaryPath)) {
-        dictionary_.clear();
+    if (!entry) {
         showMessage({"Unable to load the dictionary", "TarvelLite", MessageIcon::Error});
         return false;
     }
-    return true;
+    // The dictionary in the box becomes the one for its language.
+    const std::string code = languageOfName(entry->name);
+    currentCode_ = code;
+    if (chosen_[code] != index || !loaded_.contains(code) || !loaded_[code].dictionary) {
+        chosen_[code] = index;
+        loaded_.erase(code);
+    }
+    return dictionaryOf(code) != nullptr;
 }
 
 void CSpellCheckDialog::reset(int direction) {
@@ -243,9 +310,8 @@ void CSpellCheckDialog::start() {
     }
     sessionEdit_ = edit;
     text_ = std::make_unique<DocumentText>(edit);
-    walk_ = std::make_unique<SpellWalk>(*text_, [this](std::u16string_view word) {
-        return dictionary_.CheckWord(word) || isIgnoredWord(word);
-    });
+    walk_ = std::make_unique<SpellWalk>(*text_,
+                                        [this](std::u16string_view word) { return accepts(word); });
     const QTextCursor cursor = edit->textCursor();
     startSelection_ = cursor.selectionStart();
     walk_->start(static_cast<SpellDirection>(direction_->currentIndex()), cursor.selectionStart(),
@@ -286,15 +352,21 @@ void CSpellCheckDialog::showFound() {
     const QString word = toQString(walk_->currentWord());
     edit_->setText(word);
     suggestions_->clear();
+    // The box shows the dictionary that rejected the word.
+    currentCode_ = std::string(languageCodeOfUnit(walk_->currentWord().front()));
+    const auto loaded = loaded_.find(currentCode_);
+    if (loaded == loaded_.end() || !loaded->second.dictionary)
+        return;
+    dictionaries_->setCurrentIndex(loaded->second.index);
     std::vector<std::u16string> found;
-    dictionary_.GetSuggestions(found, walk_->currentWord(),
-                               context_.settings().editOption.dictionaryAccuracy);
-    for (const std::u16string &s : found)
-        suggestions_->addItem(toQString(s));
+    const int count = loaded->second.dictionary->GetSuggestions(
+        found, walk_->currentWord(), context_.settings().editOption.dictionaryAccuracy);
+    for (int k = 0; k < count && static_cast<std::size_t>(k) < found.size(); ++k)
+        suggestions_->addItem(toQString(found[static_cast<std::size_t>(k)]));
     edit_->setText(word); // filling the list must not replace the rejected word
 }
 
-void CSpellCheckDialog::endSession() {
+void CSpellCheckDialog::endSession(bool report) {
     const int checked = walk_ ? walk_->wordsChecked() : 0;
     if (walk_)
         walk_->stop();
@@ -306,6 +378,8 @@ void CSpellCheckDialog::endSession() {
         sessionEdit_->setTextCursor(cursor);
     }
     reset(0);
+    if (!report)
+        return;
     showMessage({"Spell check completed. Total words checked: " + std::to_string(checked),
                  "Words Checked", MessageIcon::Information});
 }
@@ -341,10 +415,10 @@ void CSpellCheckDialog::addToDictionary() {
     if (idle() || sessionViewChanged())
         return;
     const std::u16string word = walk_->currentWord();
-    if (!word.empty()) {
-        dictionary_.AddUserWord(word);
+    if (CDictionary *dictionary = dictionaryFor(word)) {
+        dictionary->AddUserWord(word);
         announcing_ = true;
-        const bool saved = UserWordsHub::of(context_).addWord(dictionary_.userDictPath(), word);
+        const bool saved = UserWordsHub::of(context_).addWord(dictionary->userDictPath(), word);
         announcing_ = false;
         if (!saved)
             showMessage({"Unable to open the user dictionary file for Editing", "TarvelLite",
@@ -357,7 +431,7 @@ void CSpellCheckDialog::change(bool all) {
     if (idle() || sessionViewChanged() || !walk_->waiting())
         return;
     const std::u16string replacement = toU16(edit_->text().trimmed());
-    if (!dictionary_.CheckWord(replacement) && !isIgnoredWord(replacement)) {
+    if (!accepts(replacement)) {
         const MessageAnswer answer = showMessage(
             {"The Word you selected: \"" + edit_->text().trimmed().toStdString() +
                  "\" is not in Dictionary! Proceed?",
@@ -383,17 +457,19 @@ void CSpellCheckDialog::change(bool all) {
 void CSpellCheckDialog::cancel() {
     if (!walk_ || (!walk_->running() && !slices_->isActive()))
         return;
-    endSession();
+    // Stopped by the user: nothing was completed, so nothing is reported.
+    endSession(false);
 }
 
 void CSpellCheckDialog::userWordsChanged(const QString &path) {
-    if (announcing_ || !dictionary_.loaded() ||
-        QString::fromStdString(dictionary_.userDictPath()) != path)
+    if (announcing_)
         return;
-    // Another window rewrote the user words: read them again with the dictionary.
-    const DICTIONARYPATH *entry = context_.dictionaries().at(loadedIndex_);
-    if (!entry || !dictionary_.Load(entry->path, context_.settings().userDictionaryPath))
-        dictionary_.clear();
+    // Another window rewrote the user words: the dictionaries that keep them read them again
+    // when next used.
+    std::erase_if(loaded_, [&path](const auto &entry) {
+        const std::unique_ptr<CDictionary> &dictionary = entry.second.dictionary;
+        return dictionary && QString::fromStdString(dictionary->userDictPath()) == path;
+    });
 }
 
 } // namespace tarvellite::ui

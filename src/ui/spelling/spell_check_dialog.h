@@ -5,7 +5,9 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <memory>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -30,6 +32,11 @@ class FrameServices;
 /// form walks the active document word by word, stopping at each word its dictionary rejects
 /// with suggestions to change it, or to ignore it or add it to the user dictionary.
 ///
+/// Each word is checked with the dictionary of its own script, so a document that mixes
+/// languages is checked in one pass; the dictionary box shows the dictionary of the word on
+/// show, and a dictionary picked there becomes the one for its language. The suggestions are
+/// listed in the order the dictionary gives them, the closest first.
+///
 /// A long walk runs in slices from the event loop, so the window stays responsive and Cancel
 /// works while it runs.
 class CSpellCheckDialog : public QWidget {
@@ -42,7 +49,9 @@ class CSpellCheckDialog : public QWidget {
     static constexpr int sliceWords = 2000;
 
     bool idle() const { return !walk_ || !walk_->running(); }
-    const CDictionary &dictionary() const { return dictionary_; }
+    /// The dictionary of the word on show (or of the language picked last), empty when none
+    /// loaded.
+    const CDictionary &dictionary() const;
     CKbdEdit *wordEdit() const { return edit_; }
 
   private:
@@ -50,11 +59,17 @@ class CSpellCheckDialog : public QWidget {
 
     void fillDictionaries();
     bool loadSelectedDictionary();
+    /// The loaded dictionary for `code` ("TA", "EN", ...), loading it on first use; null when
+    /// the language has none or it does not load (said once per language).
+    CDictionary *dictionaryOf(const std::string &code);
+    /// The dictionary for a word, by the script of its first unit; null when there is none.
+    CDictionary *dictionaryFor(std::u16string_view word);
+    bool accepts(std::u16string_view word);
     void reset(int direction);
     void start();
     void runSlices();
     void showFound();
-    void endSession();
+    void endSession(bool report = true);
     bool sessionViewChanged();
     void ignore();
     void ignoreAll();
@@ -65,8 +80,13 @@ class CSpellCheckDialog : public QWidget {
 
     AppContext &context_;
     FrameServices &frame_;
-    CDictionary dictionary_;
-    int loadedIndex_ = -1;
+    struct Loaded {
+        int index = -1;
+        std::unique_ptr<CDictionary> dictionary; ///< null when it did not load
+    };
+    std::map<std::string, Loaded> loaded_; ///< by language code
+    std::map<std::string, int> chosen_;    ///< the box's choice per language code
+    std::string currentCode_;
     QPointer<QTextEdit> sessionEdit_;
     std::unique_ptr<DocumentText> text_;
     std::unique_ptr<SpellWalk> walk_;

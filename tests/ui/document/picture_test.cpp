@@ -12,11 +12,15 @@
 #include "ui/document/tarvellite_view.h"
 #include "ui/document/view_host.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace tarvellite;
 using namespace tarvellite::ui;
@@ -82,7 +86,39 @@ class PictureTest : public QObject {
     void otherFilesAreEmbeddedAsObjectsAndKept();
     void cornerHandlesResizeAsOneStepAtEveryZoom_data();
     void cornerHandlesResizeAsOneStepAtEveryZoom();
+    void thePromptShowsEveryPictureKindAtFirst();
 };
+
+// The picture prompt opens in the picture folder on a filter that shows the pictures of every
+// kind the program reads, and no other files.
+void PictureTest::thePromptShowsEveryPictureKindAtFirst() {
+    QTemporaryDir dir;
+    Fixture f;
+    f.host.appSettings.picturePath = dir.path().toStdString();
+    const struct {
+        const char *name;
+        bool shown;
+    } files[] = {
+        {"photo.png", true}, {"scan.jpg", true},  {"CAMERA.JPEG", true}, {"anim.gif", true},
+        {"old.bmp", true},   {"chart.wmf", true}, {"notes.txt", false},
+    };
+    QString folder;
+    QString filter;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        filter = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    QVERIFY(!InsertPictureCommand(f.view));
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    QVERIFY2(filter.startsWith(QStringLiteral("All pictures (")), qPrintable(filter));
+    const QStringList patterns =
+        filter.section(QLatin1Char('('), 1).chopped(1).split(QLatin1Char(' '));
+    for (const auto &file : files)
+        QVERIFY2(QDir::match(patterns, QString::fromLatin1(file.name)) == file.shown, file.name);
+}
 
 void PictureTest::insertedPicturesSurviveSavingInBothFormats() {
     QTemporaryDir dir;

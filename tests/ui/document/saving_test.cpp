@@ -22,6 +22,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
@@ -214,9 +218,9 @@ class SavingTest : public QObject {
         const QString letter = w.path(QStringLiteral("docs/letter.tvl"));
         writeFile(letter, "{\\rtf1 Dear reader}");
         QVERIFY(w.open(letter));
-        // The dialog starts with the file name alone, in the user's document folder.
+        // The dialog starts with the document's own name, in its own folder.
         QCOMPARE(w.saveAs(), SaveResult::Cancelled);
-        QCOMPARE(w.offered, QStringList{QStringLiteral("letter.tvl")});
+        QCOMPARE(w.offered, QStringList{letter});
         QVERIFY(!w.doc.isModified());
         QCOMPARE(w.doc.path(), letter);
 
@@ -367,6 +371,87 @@ class SavingTest : public QObject {
                                     ? QByteArray("\r\n")
                                     : utf16(QStringLiteral("\r\n"));
         QCOMPARE(readAll(path).contains(crlf), format.crlf);
+    }
+
+    // Save As a text kind writes plain text only to the file: the window keeps its bold, its
+    // colour, its list and its undo history, stays bound to the text file, and Save writes text
+    // again.
+    void savingAsTextKeepsTheWindowsFormatting_data() {
+        QTest::addColumn<TextFileFormat>("format");
+        QTest::newRow("Text Files") << TextFileFormat::unicode();
+        QTest::newRow("UTF-8, LF") << TextFileFormat::utf8(false);
+        QTest::newRow("UTF-8, CR LF") << TextFileFormat::utf8(true);
+    }
+    void savingAsTextKeepsTheWindowsFormatting() {
+        QFETCH(TextFileFormat, format);
+        Window w;
+        QTextCursor cursor = w.view.textCursor();
+        QTextCharFormat strong;
+        strong.setFontWeight(QFont::Bold);
+        strong.setForeground(QColor(Qt::red));
+        cursor.insertText(QStringLiteral("bold red"), strong);
+        cursor.insertBlock();
+        cursor.createList(QTextListFormat::ListDisc);
+        cursor.insertText(QStringLiteral("bullet"), QTextCharFormat());
+        w.view.setTextCursor(cursor);
+        const QString before = w.view.document()->toHtml();
+        const QString path = w.path(QStringLiteral("docs/plain.txt"));
+        w.chosen = {path};
+        w.chosenFormats = {format};
+        w.answers = {MessageAnswer::Yes};
+        QCOMPARE(w.saveAs(), SaveResult::Saved);
+        const auto text = [&format](const QString &s) {
+            QString t = s;
+            if (format.crlf || format.encoding != TextFileFormat::Encoding::Utf8)
+                t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            return format.encoding == TextFileFormat::Encoding::Utf8 ? t.toUtf8() : utf16(t);
+        };
+        QVERIFY(readAll(path).contains(text(QStringLiteral("bold red\n"))));
+        QVERIFY(!readAll(path).contains("rtf"));
+        QCOMPARE(w.view.document()->toHtml(), before);
+        QVERIFY(w.view.document()->isUndoAvailable());
+        QCOMPARE(w.doc.path(), path);
+        QVERIFY(!w.doc.isModified());
+
+        w.type(QStringLiteral(" more"));
+        w.answers = {MessageAnswer::Yes};
+        QCOMPARE(w.save(), SaveResult::Saved);
+        QVERIFY(readAll(path).contains(text(QStringLiteral("bullet more"))));
+        QVERIFY(w.view.document()->firstBlock().next().textList());
+        QCOMPARE(w.view.document()->firstBlock().begin().fragment().charFormat().fontWeight(),
+                 int(QFont::Bold));
+        QCOMPARE(w.offered.size(), 1);
+    }
+
+    // Save As opens in the document's own folder; an untitled document's in the default one.
+    void saveAsStartsInTheDocumentsFolder_data() {
+        QTest::addColumn<QString>("file"); // empty: untitled
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("untitled") << QString() << "docs";
+        QTest::newRow("opened elsewhere") << "elsewhere/letter.txt"
+                                          << "elsewhere";
+        QTest::newRow("opened in a sub-folder") << "docs/old/notes.tvl"
+                                                << "docs/old";
+    }
+    void saveAsStartsInTheDocumentsFolder() {
+        QFETCH(QString, file);
+        QFETCH(QString, folder);
+        Window w;
+        if (!file.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(w.path(file)).path()));
+            writeFile(w.path(file), file.endsWith(".tvl") ? "{\\rtf1 words}" : "words\n");
+            QVERIFY(w.open(w.path(file)));
+        }
+        setSaveAsPrompter({});
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shown = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QCOMPARE(w.saveAs(), SaveResult::Cancelled);
+        QCOMPARE(shown, QDir(w.path(folder)).absolutePath());
     }
 
     void theDialogOffersUtf8WithLineBreaks() {

@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,79 @@ class ExplorerTest : public QObject {
         QCOMPARE(explorer.tree()->selectedFolder(), QFileInfo(dir_.path()).absolutePath());
         explorer.selectFolder(QStringLiteral("/"));
         QVERIFY(!explorer.command(32863)->isEnabled());
+    }
+
+    // The folder tree keeps the user's scrolling when folders are read later, and its
+    // highlight always names the folder the list shows, at once: a folder the tree has not
+    // read yet, and a hidden one opened by its path, too.
+    void treeScrollingStaysAndTheHighlightFollowsTheList() {
+        QTemporaryDir root;
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(
+                QDir(root.path()).mkpath(QStringLiteral("f%1").arg(i, 3, 10, QLatin1Char('0'))));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("f030/files/inner/deep")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("f010/below")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral(".hidden")));
+        AppContext context;
+        RecordingFrame frame;
+        CFlatFrame explorer(context, frame);
+        explorer.resize(300, 400);
+        explorer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&explorer));
+        QTreeView *tree = explorer.tree()->view();
+        const auto highlighted = [tree] {
+            const QModelIndexList rows = tree->selectionModel()->selectedRows();
+            return rows.size() == 1
+                       ? static_cast<QFileSystemModel *>(tree->model())->filePath(rows.first())
+                       : QString();
+        };
+
+        const struct {
+            const char *folder;
+            bool inTree;
+        } cases[] = {
+            {"f030", true},       {"f030/files/inner/deep", true}, // not read by the tree yet
+            {".hidden", true},    {"f001", true},
+            {"f030/files", true},
+        };
+        for (const auto &c : cases) {
+            const QString folder = root.filePath(QString::fromLatin1(c.folder));
+            explorer.selectFolder(folder);
+            QCOMPARE(explorer.list()->currentFolder(), folder);
+            QCOMPARE(highlighted(), c.inTree ? folder : QString());
+            QCOMPARE(explorer.tree()->selectedFolder(), c.inTree ? folder : QString());
+        }
+
+        // Scrolled away by the user, the tree stays there while folders are read: one the user
+        // opens, one that changes on the disk.
+        QTest::qWait(300);
+        QScrollBar *bar = tree->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        auto *model = static_cast<QFileSystemModel *>(tree->model());
+        tree->scrollTo(model->index(root.filePath(QStringLiteral("f001"))),
+                       QAbstractItemView::PositionAtTop);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub); // the user scrolls
+        const int scrolled = bar->value();
+        tree->expand(model->index(root.filePath(QStringLiteral("f010"))));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("f030/files/added")));
+        QTest::qWait(1500);
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(highlighted(), root.filePath(QStringLiteral("f030/files")));
+
+        // A click on a folder low in the view lists that folder and highlights it, where it is.
+        QModelIndex low;
+        for (int i = 0; i < 60; ++i) {
+            const QModelIndex index =
+                model->index(root.filePath(QStringLiteral("f%1").arg(i, 3, 10, QLatin1Char('0'))));
+            if (tree->visualRect(index).bottom() < tree->viewport()->height())
+                low = index;
+        }
+        QVERIFY(low.isValid());
+        QVERIFY(tree->visualRect(low).top() > tree->viewport()->height() / 2);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(low).center());
+        QCOMPARE(explorer.list()->currentFolder(), model->filePath(low));
+        QCOMPARE(highlighted(), model->filePath(low));
+        QCOMPARE(bar->value(), scrolled);
     }
 
     void arrangementButtons() {

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -44,6 +45,11 @@ class StubFrame : public FrameServices {
 };
 
 constexpr char normal[] = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./";
+
+// A key's caption as its slots hold it: a sign shown on a dotted circle without the circle.
+QString plain(QString caption) {
+    return caption.remove(QChar(0x25CC)).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
 
 int keyIdOf(char c) {
     const char *p = std::strchr(normal, c);
@@ -249,20 +255,21 @@ class KbdDialogTest : public QObject {
             const int kPos = keyIdOf('k') - CKbdDialog::firstKeyId;
             CapsLock::setOverride(false);
             dialog_->showLockStates(false, false);
-            QCOMPARE(one->text(), text(1, LayerNormal));
-            QCOMPARE(k->text(), text(kPos, LayerNormal));
+            QCOMPARE(plain(one->text()), text(1, LayerNormal));
+            QCOMPARE(plain(k->text()), text(kPos, LayerNormal));
             CapsLock::setOverride(true);
             dialog_->showLockStates(true, false);
             QVERIFY(dialog_->key(1050)->isChecked());
-            QCOMPARE(k->text(), text(kPos, LayerShift));
-            QCOMPARE(one->text(), text(1, language == 0 ? LayerNormal : LayerShift));
+            QCOMPARE(plain(k->text()), text(kPos, LayerShift));
+            QCOMPARE(plain(one->text()), text(1, language == 0 ? LayerNormal : LayerShift));
             click(1052);
-            QCOMPARE(k->text(), text(kPos, LayerNormal));
+            QCOMPARE(plain(k->text()), text(kPos, LayerNormal));
             click(1052);
             CapsLock::setOverride(false);
             dialog_->showLockStates(false, true);
             QCOMPARE(dialog_->key(1054)->text(), QStringLiteral("OVR"));
-            QCOMPARE(k->accessibleName(), k->text().isEmpty() ? QStringLiteral("k") : k->text());
+            QCOMPARE(plain(k->accessibleName()),
+                     plain(k->text()).isEmpty() ? QStringLiteral("k") : plain(k->text()));
         }
         // The physical Shift key shows the Shift layer while it is held.
         const KeyCaptionTable &t = input_->keyCaptionTable();
@@ -277,9 +284,9 @@ class KbdDialogTest : public QObject {
         QVERIFY(shown(differs, LayerShift) != shown(differs, LayerNormal));
         QPushButton *key = dialog_->key(CKbdDialog::firstKeyId + differs);
         QTest::keyPress(clicked_, Qt::Key_Shift);
-        QCOMPARE(key->text(), shown(differs, LayerShift));
+        QCOMPARE(plain(key->text()), shown(differs, LayerShift));
         QTest::keyRelease(clicked_, Qt::Key_Shift);
-        QCOMPARE(key->text(), shown(differs, LayerNormal));
+        QCOMPARE(plain(key->text()), shown(differs, LayerNormal));
 
         // The tooltip puts keyboard 0's character beside the current one, shifted first.
         const KeyCaptionTable &base = tables_.baseCaptionTable;
@@ -312,12 +319,87 @@ class KbdDialogTest : public QObject {
         tip->hide();
     }
 
+    // A vowel key shows large what a click types now, the letter or after a consonant its sign,
+    // with the other form small in its corner; a shifted symbol has its caption; and a click
+    // types what the key shows.
+    void captionsShowWhatAClickTypesNow() {
+        const QString circle(QChar(0x25CC));
+        const struct Case {
+            int language;
+            const char *keyboard;
+            QString before;
+            char key;
+            bool shift;
+            QString large, corner, typed;
+        } cases[] = {
+            {3, "Phonetic", "", 'u', false, "உ", circle + "ு", "உ"},
+            {3, "Phonetic", "க்", 'u', false, circle + "ு", "உ", "கு"},
+            {3, "Tamil99", "", 'd', false, "உ", circle + "ு", "உ"},
+            {3, "Tamil99", "க", 'd', false, circle + "ு", "உ", "கு"},
+            {3, "Tamil99", "", 'f', false, circle + "்", "", "்"},
+            {1, "Phonetic", "", 'e', false, "ए", circle + "े", "ए"},
+            {1, "Phonetic", "क्", 'e', false, circle + "े", "ए", "के"},
+            {1, "Phonetic", "", 'o', false, "ओ", circle + "ो", "ओ"},
+            {1, "Phonetic", "क्", 'o', false, circle + "ो", "ओ", "को"},
+            {0, "US English", "", '7', true, "&", "", "&"},
+            {3, "Tamil99", "", '7', true, "&", "", "&"},
+        };
+        for (const Case &c : cases) {
+            const QString label =
+                QStringLiteral("%1 %2 after \"%3\"")
+                    .arg(QString::fromLatin1(c.keyboard), QString(QLatin1Char(c.key)), c.before);
+            input_->SelectLanguage(c.language);
+            const LANGDETAILS &language = tables_.languageTable[std::size_t(c.language)];
+            int keyboard = -1;
+            for (int j = 0; j < language.keyboardsInLanguage; ++j)
+                if (tables_.keyboardTypeTable[std::size_t(language.firstKeyboard + j)].name ==
+                    QString::fromLatin1(c.keyboard).toStdU16String())
+                    keyboard = j;
+            QVERIFY2(keyboard >= 0, c.keyboard);
+            input_->SelectKeyboard(keyboard);
+            clicked_->setPlainText(c.before);
+            clicked_->moveCursor(QTextCursor::End);
+            if (c.shift)
+                click(1052);
+            dialog_->followCaret();
+            QPushButton *key = dialog_->key(keyIdOf(c.key));
+            QVERIFY2(key->accessibleName() == c.large, qPrintable(label));
+            QVERIFY2(key->property("cornerText").toString() == c.corner, qPrintable(label));
+            QVERIFY2(key->text() == QString(c.large).replace("&", "&&"), qPrintable(label));
+            click(keyIdOf(c.key));
+            QVERIFY2(clicked_->toPlainText() == c.typed, qPrintable(label));
+        }
+    }
+
+    // The character keys keep their widths whatever their captions: in every layer of every
+    // language.
+    void keyWidthsStayInEveryLayer() {
+        QList<int> first;
+        for (int language : {0, 1, 3}) {
+            input_->SelectLanguage(language);
+            for (bool shift : {false, true}) {
+                for (bool ctrl : {false, true}) {
+                    dialog_->RedrawKeyCaptions(shift, ctrl);
+                    QCoreApplication::sendPostedEvents();
+                    dialog_->layout()->activate();
+                    QList<int> widths;
+                    for (int k = 0; k < CKbdDialog::characterKeyCount; ++k)
+                        widths << dialog_->key(CKbdDialog::firstKeyId + k)->width();
+                    if (first.isEmpty())
+                        first = widths;
+                    QCOMPARE(widths, first);
+                }
+            }
+        }
+        dialog_->RedrawKeyCaptions(false, false);
+    }
+
     // Every control has an object name (its id) and an accessible name that is its caption.
     void controlsAreNamed() {
         for (QPushButton *b : dialog_->findChildren<QPushButton *>()) {
             QVERIFY2(b->objectName().toInt() >= 1001, qPrintable(b->objectName()));
             if (!b->text().isEmpty())
-                QCOMPARE(b->accessibleName(), b->text());
+                QCOMPARE(b->accessibleName(), QString(b->text()).replace("&&", "&"));
             QVERIFY(!b->accessibleName().isEmpty());
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         }

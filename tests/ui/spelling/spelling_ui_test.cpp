@@ -7,6 +7,7 @@
 #include "ui/app/app_context.h"
 #include "ui/document/tarvellite_view.h"
 #include "ui/input/kbd_fields.h"
+#include "ui/mainwindow/dock_panes.h"
 #include "ui/mainwindow/main_frame.h"
 #include "ui/spelling/spell_check_dialog.h"
 #include "ui/spelling/spell_marker.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -52,6 +54,7 @@ class SpellingUiTest : public QObject {
     void anotherDocumentInterrupts();
     void marksFollowTypingAndTheContextMenu();
     void marksInEveryLanguage();
+    void checksEveryLanguageInOnePassClosestFirst();
     void editorEditsAndSavesSafely();
 
   private:
@@ -205,9 +208,11 @@ void SpellingUiTest::changeChangeAllAndTheirQuestion() {
     QVERIFY(view_->toPlainText().contains(QStringLiteral("தமிழா,")));
     QVERIFY(isIgnoredWord(u"தமிழா"));
     QCOMPARE(rejected(), wrong3);
-    click("1227"); // Cancel ends the session
+    messages_.clear();
+    click("1227"); // Cancel ends the session without claiming it was completed
     QVERIFY(pane_->idle());
-    QVERIFY(messages_.last().startsWith("Spell check completed."));
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(static_cast<QPushButton *>(control("1073"))->text(), QStringLiteral("Start"));
 }
 
 void SpellingUiTest::ignoreAllAndAddTakeTheRejectedWord() {
@@ -343,6 +348,94 @@ void SpellingUiTest::marksInEveryLanguage() {
                  static_cast<int>(good.size() + 1));
         Q_UNUSED(marker);
     }
+    view->document()->setModified(false);
+    answer_ = MessageAnswer::No;
+    frame.close();
+}
+
+namespace {
+
+// The suggestions the ispell pipe of the command-line tool gives for `word` with `dictionary`.
+QStringList pipeSuggestions(const QString &dictionary, const QString &word) {
+    QProcess pipe;
+    pipe.start(QStringLiteral(TARVELLITE_PROGRAM_DIR "/tarvellite-cli"),
+               {QStringLiteral("spell"), QStringLiteral("-a"), QStringLiteral("-d"), dictionary,
+                QStringLiteral("--accuracy"), QStringLiteral("4")});
+    if (!pipe.waitForStarted())
+        return {QStringLiteral("<not started>")};
+    pipe.write(("^" + word + "\n").toUtf8());
+    pipe.closeWriteChannel();
+    pipe.waitForFinished();
+    for (const QString &line : QString::fromUtf8(pipe.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(QStringLiteral("& ")))
+            return line.mid(line.indexOf(QStringLiteral(": ")) + 2).split(QStringLiteral(", "));
+        if (line.startsWith(QStringLiteral("# ")))
+            return {};
+    }
+    return {QStringLiteral("<no answer>")};
+}
+
+} // namespace
+
+void SpellingUiTest::checksEveryLanguageInOnePassClosestFirst() {
+    // The shipped dictionaries, with no user words; the document mixes three languages.
+    QTemporaryDir userWords;
+    AppContext context;
+    context.mutableSettings().userDictionaryPath = userWords.path().toStdString() + "/";
+    QVERIFY(context.dictionaries().ScanDictionaries(TARVELLITE_PROGRAM_DIR "/DictionaryFiles/") >=
+            7);
+    CMainFrame frame(context);
+    frame.resize(1000, 700);
+    frame.show();
+    CTarvelLiteView *view = frame.newDocument();
+    auto *pane = frame.findChild<CSpellCheckDialog *>();
+    QVERIFY(pane);
+    frame.spellPane()->show();
+    frame.spellPane()->raise();
+    const auto widget = [pane](const char *id) {
+        return pane->findChild<QWidget *>(QString::fromLatin1(id));
+    };
+    auto *list = static_cast<QListWidget *>(widget("1071"));
+    auto *box = static_cast<QComboBox *>(widget("1072"));
+
+    // Each misspelling, the dictionary of its script, and the word meant.
+    const struct Case {
+        QString word;
+        QString dictionary;
+        QString meant;
+    } cases[] = {
+        {QStringLiteral("வணகம்"), QStringLiteral("ta-IN"), QStringLiteral("வணக்கம்")},
+        {QStringLiteral("speling"), QStringLiteral("en-US"), QStringLiteral("spelling")},
+        {QStringLiteral("नमसते"), QStringLiteral("hi-IN"), QStringLiteral("नमस्ते")},
+        {QStringLiteral("recieve"), QStringLiteral("en-US"), QStringLiteral("receive")},
+        {QStringLiteral("பள்ளீ"), QStringLiteral("ta-IN"), QStringLiteral("பள்ளி")},
+    };
+    QString text = QStringLiteral("The ");
+    for (const Case &c : cases)
+        text += c.word + QStringLiteral(" ") + c.meant + QStringLiteral(", ");
+    view->setPlainText(text);
+    messages_.clear();
+    QTest::mouseClick(widget("1073"), Qt::LeftButton);
+    for (const Case &c : cases) {
+        QVERIFY2(!pane->idle(), qPrintable(c.word));
+        QCOMPARE(static_cast<QLineEdit *>(widget("1070"))->text(), c.word);
+        QCOMPARE(box->currentText(), c.dictionary);
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->text();
+        // The pipe's order, the word meant among the rows seen without scrolling.
+        QCOMPARE(shown, pipeSuggestions(c.dictionary, c.word));
+        QVERIFY2(shown.indexOf(c.meant) >= 0 && shown.indexOf(c.meant) < 8,
+                 qPrintable(shown.join(' ')));
+        // Eight rows show without scrolling.
+        QVERIFY(list->count() > 0);
+        QVERIFY2(list->viewport()->height() >= 8 * list->sizeHintForRow(0),
+                 qPrintable(QString::number(list->viewport()->height())));
+        QTest::mouseClick(widget("1073"), Qt::LeftButton); // Ignore
+    }
+    QVERIFY(pane->idle());
+    QCOMPARE(messages_, QStringList{QStringLiteral("Spell check completed. Total words checked: %1")
+                                        .arg(2 * std::size(cases) + 1)});
     view->document()->setModified(false);
     answer_ = MessageAnswer::No;
     frame.close();
