@@ -83,6 +83,8 @@ Status LoadDocumentBody(CTarvelLiteView &view, const QString &path) {
     doc.setTextFormat(isRtfKind(loaded->kind) ? TextFileFormat::unicode()
                                               : detectTextFileFormat(std::span(*bytes).subspan(
                                                     loaded->header.bodyOffset)));
+    // The file's bytes are not needed once read: a large file is not held beside its text.
+    Bytes().swap(*bytes);
     QTextDocument *text = view.document();
     const bool undo = text->isUndoRedoEnabled();
     text->setUndoRedoEnabled(false);
@@ -113,7 +115,8 @@ Status WriteDocumentFile(const std::string &path, const RichDocument &model,
         if (textFormat.signature && !textHasIt && !out.write(signature))
             written = Error{"the text could not be written"};
         else
-            written = writeUtf8Text(model, out, textFormat.crlf ? "\r\n" : "\n");
+            // A line break inside a paragraph as a vertical tab, which reads back as one.
+            written = writeUtf8Text(model, out, textFormat.crlf ? "\r\n" : "\n", "\v");
     } else
         written = tarvellite::StoreDocumentBody(path, model, layout, out, recoveryPath);
     // A writer stops at the first failed write, whose reason the file keeps; a writer that
