@@ -72,50 +72,58 @@ Status convertPlainText(const std::string &in, MappedFile &file, const std::stri
                         bool quiet) {
     const std::span<const std::uint8_t> body = file.bytes();
     const FileKind outKind = ClassifyFileName(out);
-    AtomicFileSink sink(out);
-    if (Status s = sink.open(); !s)
-        return s;
-    const ReadProgress release = [&file](std::size_t done) { file.release(done); };
     PlainTextFindings found;
-    bool written = true;
-    if (isRtfKind(outKind)) {
-        if (writesHeader(outKind))
-            written = sink.write(writeDocumentHeader(PageLayout{}));
-        PlainRtfWriter rtf(sink);
-        found = decodePlainText(
-            body, [&rtf](std::u16string_view piece) { rtf.add(piece); }, release);
-        written = rtf.finish() && written;
-    } else {
-        // A first pass learns whether the text needs a byte-order mark to read back.
-        PlainTextEncoder measure;
-        decodePlainText(body,
-                        [&measure](std::u16string_view piece) { measure.add(piece, nullptr); });
-        measure.finish(nullptr);
-        PlainTextEncoder encoder;
-        Bytes block;
-        block.reserve((1 << 16) + (1 << 18));
-        if (measure.needsSignature())
-            encoder.add(u"\uFEFF", &block);
-        found = decodePlainText(
-            body,
-            [&](std::u16string_view piece) {
-                encoder.add(piece, &block);
-                if (block.size() >= (1 << 16)) {
-                    written = written && sink.write(block);
-                    block.clear();
-                }
-            },
-            release);
-        encoder.finish(&block);
-        written = written && sink.write(block);
-    }
-    if (!quiet)
+    // Writes the whole output once; a text file that turns out to need a byte-order mark to
+    // read back (rare: no Latin letter, space or line break in it) is written again with one.
+    const auto write = [&](bool signature, bool &needsSignature) -> Status {
+        AtomicFileSink sink(out);
+        if (Status s = sink.open(); !s)
+            return s;
+        bool written = true;
+        const ReadProgress release = [&file](std::size_t done) { file.release(done); };
+        if (isRtfKind(outKind)) {
+            if (writesHeader(outKind))
+                written = sink.write(writeDocumentHeader(PageLayout{}));
+            PlainRtfWriter rtf(sink);
+            found = decodePlainText(
+                body, [&rtf](std::u16string_view piece) { rtf.add(piece); }, release);
+            written = rtf.finish() && written;
+        } else {
+            PlainTextEncoder encoder;
+            Bytes block;
+            block.reserve((1 << 16) + (1 << 19));
+            if (signature)
+                encoder.add(u"\uFEFF", &block);
+            found = decodePlainText(
+                body,
+                [&](std::u16string_view piece) {
+                    encoder.add(piece, &block);
+                    if (block.size() >= (1 << 16)) {
+                        written = written && sink.write(block);
+                        block.clear();
+                    }
+                },
+                signature ? ReadProgress{} : release);
+            encoder.finish(&block);
+            written = written && sink.write(block);
+            needsSignature = !signature && encoder.needsSignature();
+            if (needsSignature)
+                return {}; // left uncommitted: the temporary file goes
+        }
+        if (!written)
+            return sink.file().writeFailed() ? sink.commit()
+                                             : Status(Error{"the text could not be written"});
+        return sink.commit();
+    };
+    bool needsSignature = false;
+    Status s = write(false, needsSignature);
+    if (s && needsSignature)
+        s = write(true, needsSignature);
+    if (s && !quiet)
         for (const ReadWarning &w : found.warnings())
             std::fprintf(stderr, "tarvellite-cli convert: %s: warning: %s (at byte %zu)\n",
                          in.c_str(), w.message.c_str(), w.byteOffset);
-    if (!written)
-        return sink.file().writeFailed() ? sink.commit() : Error{"the text could not be written"};
-    return sink.commit();
+    return s;
 }
 
 int runConvert(const std::vector<std::string> &args) {

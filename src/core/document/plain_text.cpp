@@ -5,6 +5,7 @@
 #include "core/document/rich_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -25,6 +26,20 @@ bool isKeptControl(char32_t c) {
 }
 bool isDroppedControl(char32_t c) {
     return (c < 0x20 || c == 0x7F) && !isKeptControl(c);
+}
+
+// Bytes that stand for themselves in every 8-bit reading: printable ASCII and the kept
+// controls. The readers pass over runs of them without looking further.
+constexpr std::array<bool, 256> plainAsciiTable = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0x20; b < 0x7F; ++b)
+        t[b] = true;
+    for (int b : {'\t', '\n', '\v', '\f', '\r'})
+        t[b] = true;
+    return t;
+}();
+inline bool isPlainAscii(std::uint8_t b) {
+    return plainAsciiTable[b];
 }
 
 // A byte-at-a-time check of well-formed UTF-8 (no overlongs, surrogates or values past
@@ -85,7 +100,15 @@ void appendCodePoint(std::u16string &out, char32_t cp) {
 bool readsAsUtf8(std::span<const std::uint8_t> body, std::size_t &zeros, std::size_t &controls) {
     Utf8Step step;
     bool valid = true, wide = false;
-    for (std::uint8_t b : body) {
+    const std::uint8_t *p = body.data();
+    const std::uint8_t *const end = p + body.size();
+    while (p != end) {
+        if (step.need == 0)
+            while (p != end && isPlainAscii(*p))
+                ++p;
+        if (p == end)
+            break;
+        const std::uint8_t b = *p++;
         if (b == 0) {
             ++zeros;
             continue;
@@ -97,8 +120,10 @@ bool readsAsUtf8(std::span<const std::uint8_t> body, std::size_t &zeros, std::si
         if (!valid)
             continue;
         wide |= b >= 0x80;
-        if (step.add(b) < 0)
+        if (step.add(b) < 0) {
             valid = false;
+            step = Utf8Step{};
+        }
     }
     return valid && step.need == 0 && wide;
 }
@@ -404,6 +429,26 @@ PlainTextFindings decodePlainText(std::span<const std::uint8_t> body,
         }
         Utf8Step step;
         for (std::size_t i = 0; i < text.size(); ++i) {
+            if (step.need == 0 && isPlainAscii(text[i])) {
+                // A run of ASCII goes across as it is, up to the end of the piece.
+                const std::size_t room = pieceUnits - std::min(pieceUnits, buffer.size());
+                std::size_t stop = i;
+                while (stop < text.size() && stop - i < room && isPlainAscii(text[stop]))
+                    ++stop;
+                const std::size_t start = buffer.size();
+                buffer.resize(start + (stop - i));
+                std::copy(text.begin() + static_cast<std::ptrdiff_t>(i),
+                          text.begin() + static_cast<std::ptrdiff_t>(stop),
+                          buffer.begin() + static_cast<std::ptrdiff_t>(start));
+                i = stop;
+                out.spillAt(i);
+                if (i == text.size())
+                    break;
+                if (isPlainAscii(text[i])) {
+                    --i;
+                    continue;
+                }
+            }
             const std::uint8_t b = text[i];
             if (b == 0) {
                 ++found.zeros;
@@ -602,13 +647,13 @@ class BlockWriter {
 
 } // namespace
 
-void PlainTextEncoder::putUnit(char16_t u, Bytes *out) {
+void PlainTextEncoder::putUnit(char16_t u, Bytes *) {
     if (evidence_.units() < 2)
         first_[evidence_.units()] = u;
     evidence_.add(u);
-    if (out) {
-        out->push_back(static_cast<std::uint8_t>(u & 0xFF));
-        out->push_back(static_cast<std::uint8_t>(u >> 8));
+    if (o_) {
+        *o_++ = static_cast<std::uint8_t>(u & 0xFF);
+        *o_++ = static_cast<std::uint8_t>(u >> 8);
     }
 }
 
@@ -654,16 +699,36 @@ void PlainTextEncoder::unit(char16_t c, Bytes *out) {
 }
 
 void PlainTextEncoder::add(std::u16string_view piece, Bytes *out) {
-    if (out && out->capacity() < out->size() + piece.size() * 4)
-        out->reserve(std::max(out->capacity() * 2, out->size() + piece.size() * 4));
-    for (char16_t c : piece)
+    // At most three units (six bytes) for one: U+FFFD for a lone surrogate before it, then CR
+    // LF for a break.
+    if (out) {
+        if (scratch_.size() < piece.size() * 6)
+            scratch_.resize(piece.size() * 6);
+        o_ = scratch_.data();
+    }
+    for (char16_t c : piece) {
+        // Printable ASCII is most text: taken without the checks below.
+        if (c >= 0x20 && c < 0x7F && !afterCr_ && pendingHigh_ == 0 && evidence_.units() >= 2 &&
+            evidence_.takeAscii(static_cast<std::uint8_t>(c))) {
+            if (o_) {
+                *o_++ = static_cast<std::uint8_t>(c);
+                *o_++ = 0;
+            }
+            continue;
+        }
         unit(c, out);
+    }
+    if (out) {
+        out->insert(out->end(), scratch_.data(), o_);
+        o_ = nullptr;
+    }
 }
 
 void PlainTextEncoder::finish(Bytes *out) {
-    if (pendingHigh_ != 0)
-        putUnit(u'\uFFFD', out);
-    pendingHigh_ = 0;
+    if (pendingHigh_ != 0) {
+        pendingHigh_ = 0;
+        add(u"\uFFFD", out); // a lone high surrogate at the end
+    }
     afterCr_ = false;
 }
 

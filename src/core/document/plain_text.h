@@ -112,6 +112,16 @@ class Utf16Evidence {
     /// `detectPlainTextEncoding`); `signature`: the body starts with FF FE.
     bool saysUtf16(bool signature) const;
     std::size_t units() const { return units_; }
+    /// `add` for a printable ASCII unit when nothing is pending; false (and nothing taken)
+    /// otherwise.
+    bool takeAscii(std::uint8_t) {
+        if (pendingHigh_ != 0 || need_ != 0)
+            return false;
+        ++units_;
+        ++highZeros_;
+        allIndic_ = false;
+        return true;
+    }
 
   private:
     std::size_t units_ = 0, highZeros_ = 0, lowZeros_ = 0, bad_ = 0;
@@ -147,6 +157,8 @@ class PlainTextEncoder {
     char16_t pendingHigh_ = 0;
     char16_t first_[2] = {0, 0};
     Utf16Evidence evidence_;
+    std::vector<std::uint8_t> scratch_; // room for the bytes of a piece
+    std::uint8_t *o_ = nullptr;         // where `add` writes in it
 };
 
 /// Writes the text of `doc` (as `forEachTextPiece` gives it) to `out` as `PlainTextEncoder`

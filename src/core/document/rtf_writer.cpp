@@ -97,6 +97,7 @@ class Writer {
     OutputSink &sink_;
     bool failed_ = false;
     std::string out_;
+    std::string scratch_;
     std::map<std::pair<std::u16string, std::uint8_t>, int> fonts_;
     std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, int> colors_;
     std::map<ListKey, int> lists_;
@@ -105,14 +106,14 @@ class Writer {
 void Writer::text(std::u16string_view t, bool legacy, bool symbol) {
     static const char hex[] = "0123456789abcdef";
     // At most 12 bytes for one unit ("\\u-32768\\'xx"): each chunk is written through a
-    // pointer into room made for it, and the string cut to what was written.
+    // pointer into room kept for it, and what was written appended.
     constexpr std::size_t chunkUnits = 4096, maxBytesPerUnit = 12;
+    if (scratch_.size() < chunkUnits * maxBytesPerUnit)
+        scratch_.resize(chunkUnits * maxBytesPerUnit);
     while (!t.empty()) {
         const std::u16string_view chunk = t.substr(0, chunkUnits);
         t.remove_prefix(chunk.size());
-        const std::size_t start = out_.size();
-        out_.resize(start + chunk.size() * maxBytesPerUnit);
-        char *o = out_.data() + start;
+        char *o = scratch_.data();
         const auto unicode = [&o](char16_t c) {
             *o++ = '\\';
             *o++ = 'u';
@@ -163,7 +164,7 @@ void Writer::text(std::u16string_view t, bool legacy, bool symbol) {
                     *o++ = '?';
             }
         }
-        out_.resize(static_cast<std::size_t>(o - out_.data()));
+        out_.append(scratch_.data(), static_cast<std::size_t>(o - scratch_.data()));
         spill();
     }
 }
