@@ -221,6 +221,14 @@ TEST(PlainText, DecodesByContent) {
          bytesOf("a\x01"
                  "b\x1B\tc\x0C"),
          u"ab\tc\f", PlainTextEncoding::Ansi},
+        {"a program named .txt shows its readable stretches",
+         bytesOf(std::string("\x7F"
+                             "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0usage: tool\0",
+                             28) +
+                 std::string(std::string_view("\x48\x89\xE5\0\0\x01\xC3\x90\0\x0F", 10)) +
+                 std::string(std::string_view("\x48\x89\xE5\0\0\x01\xC3\x90\0\x0F", 10)) +
+                 std::string("\0\0\x01\x02\0\0\x03\x04", 8)),
+         u"usage: tool", PlainTextEncoding::Ansi},
         {"U+FFFC in a text is not taken for a picture", bytesOf("\xEF\xBF\xBC!"), u"\uFFFD!",
          PlainTextEncoding::Utf8},
         {"odd length UTF-16LE drops the last byte", bytesOf(std::string("a\0b\0c", 5)), u"ab",
