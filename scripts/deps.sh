@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang-format
+    clang libclang-rt-14-dev
     libgtest-dev googletest libgmock-dev libbenchmark-dev
     libicu-dev
     qt6-base-dev qt6-base-private-dev libx11-dev

@@ -6,6 +6,7 @@
 #include "core/document/document_io.h"
 #include "core/document/file_access.h"
 #include "core/document/plain_text.h"
+#include "core/document/rtf_writer.h"
 #include "core/legacy/legacy_runs.h"
 
 #include <algorithm>
@@ -65,6 +66,66 @@ void reserveHeap(std::size_t bytes) {
 // Documents larger than this are refused rather than read.
 constexpr std::size_t maxDocumentBytes = 512u << 20;
 
+// A plain-text file converted piece by piece: the text goes from the mapped input through the
+// decoder straight to the writer, and is never held whole.
+Status convertPlainText(const std::string &in, MappedFile &file, const std::string &out,
+                        bool quiet) {
+    const std::span<const std::uint8_t> body = file.bytes();
+    const FileKind outKind = ClassifyFileName(out);
+    PlainTextFindings found;
+    // Writes the whole output once; a text file that turns out to need a byte-order mark to
+    // read back (rare: no Latin letter, space or line break in it) is written again with one.
+    const auto write = [&](bool signature, bool &needsSignature) -> Status {
+        AtomicFileSink sink(out);
+        if (Status s = sink.open(); !s)
+            return s;
+        bool written = true;
+        const ReadProgress release = [&file](std::size_t done) { file.release(done); };
+        if (isRtfKind(outKind)) {
+            if (writesHeader(outKind))
+                written = sink.write(writeDocumentHeader(PageLayout{}));
+            PlainRtfWriter rtf(sink);
+            found = decodePlainText(
+                body, [&rtf](std::u16string_view piece) { rtf.add(piece); }, release);
+            written = rtf.finish() && written;
+        } else {
+            PlainTextEncoder encoder;
+            Bytes block;
+            block.reserve((1 << 16) + (1 << 19));
+            if (signature)
+                encoder.add(u"\uFEFF", &block);
+            found = decodePlainText(
+                body,
+                [&](std::u16string_view piece) {
+                    encoder.add(piece, &block);
+                    if (block.size() >= (1 << 16)) {
+                        written = written && sink.write(block);
+                        block.clear();
+                    }
+                },
+                signature ? ReadProgress{} : release);
+            encoder.finish(&block);
+            written = written && sink.write(block);
+            needsSignature = !signature && encoder.needsSignature();
+            if (needsSignature)
+                return {}; // left uncommitted: the temporary file goes
+        }
+        if (!written)
+            return sink.file().writeFailed() ? sink.commit()
+                                             : Status(Error{"the text could not be written"});
+        return sink.commit();
+    };
+    bool needsSignature = false;
+    Status s = write(false, needsSignature);
+    if (s && needsSignature)
+        s = write(true, needsSignature);
+    if (s && !quiet)
+        for (const ReadWarning &w : found.warnings())
+            std::fprintf(stderr, "tarvellite-cli convert: %s: warning: %s (at byte %zu)\n",
+                         in.c_str(), w.message.c_str(), w.byteOffset);
+    return s;
+}
+
 int runConvert(const std::vector<std::string> &args) {
     bool quiet = false;
     bool convertLegacy = false;
@@ -99,6 +160,15 @@ int runConvert(const std::vector<std::string> &args) {
     if (!file) {
         std::fprintf(stderr, "tarvellite-cli convert: %s\n", file.error().describe().c_str());
         return exitFailed;
+    }
+    const FileKind inKind = ClassifyFileName(in);
+    if (out != "-" && !isRtfKind(inKind) && !mayHaveHeader(inKind)) {
+        const Status s = convertPlainText(in, *file, out, quiet);
+        if (!s) {
+            std::fprintf(stderr, "tarvellite-cli convert: %s\n", s.error().describe().c_str());
+            return exitFailed;
+        }
+        return exitOk;
     }
     reserveHeap(file->bytes().size());
 

@@ -2,6 +2,7 @@
 // notes to text, warnings, refused inputs, and an output left whole when a conversion fails.
 
 #include "core/app/file_io.h"
+#include "core/document/document_io.h"
 #include "run_program.h"
 
 #include <filesystem>
@@ -50,6 +51,34 @@ TEST_F(ConvertTest, Utf8TextFileWithoutSignature) {
     ASSERT_EQ(testing::runProgram({cli, "convert", in, path("copy.txt")}).status, 0);
     run = testing::runProgram({cli, "convert", path("copy.txt"), "-"});
     EXPECT_EQ(run.out, tamil + " caf\xC3\xA9\n\n");
+}
+
+// Text files are converted piece by piece: each output is what the document read whole and
+// written whole gives, and a binary file or stray NUL is told about.
+TEST_F(ConvertTest, TextFilesStreamAsTheWholeDocumentWrites) {
+    const std::string texts[] = {
+        "line one\r\nline two\vbroken\rlone CR\n\n",
+        "\xE0\xAE\xB5\xE0\xAE\xA3 caf\xC3\xA9",
+        "\xE2\x82\xAC\xE2\x80\xA2", // symbols alone: the text file needs a byte-order mark
+        std::string("hello\0world!", 12),
+    };
+    int n = 0;
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(n);
+        const std::string in = file("in" + std::to_string(n++) + ".txt", text);
+        const Bytes bytes(text.begin(), text.end());
+        const LoadedDocument whole = LoadDocumentBody("in.txt", bytes).value();
+        for (const char *kind : {".rtf", ".tvl", ".txt"}) {
+            const std::string out = path(std::string("out") + kind);
+            const testing::ProgramRun run = testing::runProgram({cli, "convert", in, out});
+            ASSERT_EQ(run.status, 0) << run.err;
+            Bytes expected;
+            BytesSink sink(expected);
+            ASSERT_TRUE(StoreDocumentBody(out, whole.document, whole.header.pageLayout, sink));
+            EXPECT_EQ(contents(out), std::string(expected.begin(), expected.end())) << kind;
+            EXPECT_EQ(run.err.find("zero character") != std::string::npos, n == 4) << run.err;
+        }
+    }
 }
 
 TEST_F(ConvertTest, ListsAndNotesToText) {

@@ -51,9 +51,9 @@ Result<LoadedDocument> LoadDocumentBody(std::string_view fileName,
         if (mayHaveHeader(loaded.kind) && !startsWithRtf(body))
             return Error{"the file is not a TarvelLite document"};
         if (!startsWithRtf(body) && looksLikeText(body)) {
-            loaded.document = RichDocument::fromPlainText(decodePlainText(body));
             loaded.warnings.push_back(
                 ReadWarning{"the file is not RTF; it was read as plain text", bodyOffset});
+            loaded.document = readPlainText(body, loaded.warnings, progress);
             return loaded;
         }
         ReadProgress bodyProgress;
@@ -74,8 +74,14 @@ Result<LoadedDocument> LoadDocumentBody(std::string_view fileName,
             w.byteOffset += bodyOffset;
         return loaded;
     }
-    if (!isRtfKind(loaded.kind))
-        loaded.document = RichDocument::fromPlainText(decodePlainText(body));
+    if (!isRtfKind(loaded.kind)) {
+        ReadProgress bodyProgress;
+        if (progress)
+            bodyProgress = [&progress, bodyOffset](std::size_t done) {
+                progress(bodyOffset + done);
+            };
+        loaded.document = readPlainText(body, loaded.warnings, bodyProgress);
+    }
     return loaded;
 }
 

@@ -45,7 +45,23 @@ class Writer {
     }
     Status build();
 
+    // Unformatted text handed over in pieces, written as `build` writes the document that
+    // RichDocument::fromPlainText makes of the whole.
+    void beginPlain();
+    void plainPiece(std::u16string_view piece);
+    Status endPlain();
+
   private:
+    void tables();
+    void openPlainRun() {
+        if (!plainRunOpen_)
+            out_ += "{\\f0\\fs24 ";
+        plainRunOpen_ = true;
+    }
+    std::size_t plainParagraphs_ = 1;
+    bool plainRunOpen_ = false;
+    bool plainAfterCr_ = false;
+
     // The RTF is handed on in blocks of about this size, so that a large document is never
     // held twice.
     static constexpr std::size_t blockSize = 1 << 16;
@@ -81,6 +97,7 @@ class Writer {
     OutputSink &sink_;
     bool failed_ = false;
     std::string out_;
+    std::string scratch_;
     std::map<std::pair<std::u16string, std::uint8_t>, int> fonts_;
     std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, int> colors_;
     std::map<ListKey, int> lists_;
@@ -89,14 +106,14 @@ class Writer {
 void Writer::text(std::u16string_view t, bool legacy, bool symbol) {
     static const char hex[] = "0123456789abcdef";
     // At most 12 bytes for one unit ("\\u-32768\\'xx"): each chunk is written through a
-    // pointer into room made for it, and the string cut to what was written.
+    // pointer into room kept for it, and what was written appended.
     constexpr std::size_t chunkUnits = 4096, maxBytesPerUnit = 12;
+    if (scratch_.size() < chunkUnits * maxBytesPerUnit)
+        scratch_.resize(chunkUnits * maxBytesPerUnit);
     while (!t.empty()) {
         const std::u16string_view chunk = t.substr(0, chunkUnits);
         t.remove_prefix(chunk.size());
-        const std::size_t start = out_.size();
-        out_.resize(start + chunk.size() * maxBytesPerUnit);
-        char *o = out_.data() + start;
+        char *o = scratch_.data();
         const auto unicode = [&o](char16_t c) {
             *o++ = '\\';
             *o++ = 'u';
@@ -147,7 +164,7 @@ void Writer::text(std::u16string_view t, bool legacy, bool symbol) {
                     *o++ = '?';
             }
         }
-        out_.resize(static_cast<std::size_t>(o - out_.data()));
+        out_.append(scratch_.data(), static_cast<std::size_t>(o - scratch_.data()));
         spill();
     }
 }
@@ -215,70 +232,7 @@ Status Writer::build() {
     }
     if (fonts_.empty())
         fonts_.emplace(std::make_pair(std::u16string(), std::uint8_t{0}), 0);
-
-    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
-    std::vector<const std::pair<const std::pair<std::u16string, std::uint8_t>, int> *> byIndex(
-        fonts_.size());
-    for (const auto &e : fonts_)
-        byIndex[static_cast<std::size_t>(e.second)] = &e;
-    for (const auto *e : byIndex) {
-        num("{\\f", e->second);
-        out_ += "\\fnil";
-        num("\\fcharset", e->first.second);
-        out_ += ' ';
-        text(e->first.first, false);
-        out_ += ";}";
-    }
-    out_ += "}\n{\\colortbl;";
-    std::vector<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>> colorList(colors_.size());
-    for (const auto &[rgb, i] : colors_)
-        colorList[static_cast<std::size_t>(i - 1)] = rgb;
-    for (const auto &[r, g, b] : colorList) {
-        num("\\red", r);
-        num("\\green", g);
-        num("\\blue", b);
-        out_ += ';';
-    }
-    out_ += "}\n";
-    if (!lists_.empty()) {
-        out_ += "{\\*\\listtable";
-        for (const auto &[key, id] : lists_) {
-            out_ += "\n{\\list\\listtemplateid";
-            out_ += std::to_string(id);
-            for (int level = 0; level < 9; ++level) {
-                num("{\\listlevel\\levelnfc", nfcOf(key.style));
-                num("\\levelnfcn", nfcOf(key.style));
-                out_ += "\\leveljc0\\leveljcn0\\levelfollow0";
-                num("\\levelstartat", key.start);
-                num("\\levelspace", key.tab);
-                out_ += "\\levelindent0{\\leveltext";
-                if (key.style == ListStyle::Bullet) {
-                    out_ += "\\'01\\u8226 ?;}{\\levelnumbers;}";
-                } else {
-                    const std::string number = std::string("\\'0") + static_cast<char>('0' + level);
-                    switch (key.suffix) {
-                    case NumberSuffix::Period: out_ += "\\'02" + number + "."; break;
-                    case NumberSuffix::Parenthesis: out_ += "\\'02" + number + ")"; break;
-                    case NumberSuffix::Parentheses: out_ += "\\'03(" + number + ")"; break;
-                    case NumberSuffix::Plain: out_ += "\\'01" + number; break;
-                    }
-                    out_ += key.suffix == NumberSuffix::Parentheses ? ";}{\\levelnumbers\\'02;}"
-                                                                    : ";}{\\levelnumbers\\'01;}";
-                }
-                num("\\fi-360\\li", 720 * (level + 1));
-                out_ += "}";
-            }
-            num("\\listid", id);
-            out_ += "}";
-        }
-        out_ += "}\n{\\*\\listoverridetable";
-        for (const auto &[key, id] : lists_) {
-            num("{\\listoverride\\listid", id);
-            num("\\listoverridecount0\\ls", id);
-            out_ += "}";
-        }
-        out_ += "}\n";
-    }
+    tables();
 
     const std::vector<std::u16string> labels = doc_.listLabels();
     const std::size_t count = doc_.paragraphs.size();
@@ -354,10 +308,154 @@ Status Writer::build() {
     return {};
 }
 
+void Writer::tables() {
+    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    std::vector<const std::pair<const std::pair<std::u16string, std::uint8_t>, int> *> byIndex(
+        fonts_.size());
+    for (const auto &e : fonts_)
+        byIndex[static_cast<std::size_t>(e.second)] = &e;
+    for (const auto *e : byIndex) {
+        num("{\\f", e->second);
+        out_ += "\\fnil";
+        num("\\fcharset", e->first.second);
+        out_ += ' ';
+        text(e->first.first, false);
+        out_ += ";}";
+    }
+    out_ += "}\n{\\colortbl;";
+    std::vector<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>> colorList(colors_.size());
+    for (const auto &[rgb, i] : colors_)
+        colorList[static_cast<std::size_t>(i - 1)] = rgb;
+    for (const auto &[r, g, b] : colorList) {
+        num("\\red", r);
+        num("\\green", g);
+        num("\\blue", b);
+        out_ += ';';
+    }
+    out_ += "}\n";
+    if (!lists_.empty()) {
+        out_ += "{\\*\\listtable";
+        for (const auto &[key, id] : lists_) {
+            out_ += "\n{\\list\\listtemplateid";
+            out_ += std::to_string(id);
+            for (int level = 0; level < 9; ++level) {
+                num("{\\listlevel\\levelnfc", nfcOf(key.style));
+                num("\\levelnfcn", nfcOf(key.style));
+                out_ += "\\leveljc0\\leveljcn0\\levelfollow0";
+                num("\\levelstartat", key.start);
+                num("\\levelspace", key.tab);
+                out_ += "\\levelindent0{\\leveltext";
+                if (key.style == ListStyle::Bullet) {
+                    out_ += "\\'01\\u8226 ?;}{\\levelnumbers;}";
+                } else {
+                    const std::string number = std::string("\\'0") + static_cast<char>('0' + level);
+                    switch (key.suffix) {
+                    case NumberSuffix::Period: out_ += "\\'02" + number + "."; break;
+                    case NumberSuffix::Parenthesis: out_ += "\\'02" + number + ")"; break;
+                    case NumberSuffix::Parentheses: out_ += "\\'03(" + number + ")"; break;
+                    case NumberSuffix::Plain: out_ += "\\'01" + number; break;
+                    }
+                    out_ += key.suffix == NumberSuffix::Parentheses ? ";}{\\levelnumbers\\'02;}"
+                                                                    : ";}{\\levelnumbers\\'01;}";
+                }
+                num("\\fi-360\\li", 720 * (level + 1));
+                out_ += "}";
+            }
+            num("\\listid", id);
+            out_ += "}";
+        }
+        out_ += "}\n{\\*\\listoverridetable";
+        for (const auto &[key, id] : lists_) {
+            num("{\\listoverride\\listid", id);
+            num("\\listoverridecount0\\ls", id);
+            out_ += "}";
+        }
+        out_ += "}\n";
+    }
+}
+
+void Writer::beginPlain() {
+    fonts_.emplace(std::make_pair(std::u16string(), std::uint8_t{0}), 0);
+    tables();
+    out_ += "\\pard\\ql ";
+}
+
+void Writer::plainPiece(std::u16string_view piece) {
+    std::size_t i = 0;
+    if (plainAfterCr_ && !piece.empty()) {
+        plainAfterCr_ = false;
+        if (piece.front() == u'\n')
+            i = 1;
+    }
+    while (i < piece.size()) {
+        std::size_t stop = i;
+        while (stop < piece.size() && piece[stop] != u'\r' && piece[stop] != u'\n' &&
+               piece[stop] != u'\v' && piece[stop] != u'\u2029')
+            ++stop;
+        if (stop > i) {
+            openPlainRun();
+            text(piece.substr(i, stop - i), false);
+        }
+        if (stop == piece.size())
+            break;
+        const char16_t c = piece[stop];
+        i = stop + 1;
+        if (c == u'\v') {
+            openPlainRun();
+            text(std::u16string_view(&lineSeparator, 1), false);
+            continue;
+        }
+        if (c == u'\r') {
+            if (i == piece.size())
+                plainAfterCr_ = true;
+            else if (piece[i] == u'\n')
+                ++i;
+        }
+        if (plainRunOpen_)
+            out_ += "}";
+        plainRunOpen_ = false;
+        out_ += "\\par\n\\pard\\ql ";
+        ++plainParagraphs_;
+        spill();
+    }
+}
+
+Status Writer::endPlain() {
+    if (plainRunOpen_)
+        out_ += "}";
+    else if (plainParagraphs_ > 1)
+        out_ += "\\par\n";
+    out_ += "}\n";
+    flush();
+    if (failed_)
+        return Error{"the RTF could not be written"};
+    return {};
+}
+
 } // namespace
 
 Status writeRtf(const RichDocument &doc, OutputSink &out) {
     return Writer(doc, out).build();
+}
+
+struct PlainRtfWriter::State {
+    explicit State(OutputSink &out) : writer(empty, out) {}
+    RichDocument empty;
+    Writer writer;
+};
+
+PlainRtfWriter::PlainRtfWriter(OutputSink &out) : state_(std::make_unique<State>(out)) {
+    state_->writer.beginPlain();
+}
+
+PlainRtfWriter::~PlainRtfWriter() = default;
+
+void PlainRtfWriter::add(std::u16string_view piece) {
+    state_->writer.plainPiece(piece);
+}
+
+Status PlainRtfWriter::finish() {
+    return state_->writer.endPlain();
 }
 
 Bytes writeRtf(const RichDocument &doc) {

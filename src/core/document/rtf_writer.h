@@ -7,6 +7,9 @@
 #include "core/document/output_sink.h"
 #include "core/document/rich_text.h"
 
+#include <memory>
+#include <string_view>
+
 namespace tarvellite {
 
 /// Writes `doc` to `out`: a font table with character sets, a colour table, a list table for
@@ -17,5 +20,20 @@ Status writeRtf(const RichDocument &doc, OutputSink &out);
 
 /// The same into a new buffer.
 Bytes writeRtf(const RichDocument &doc);
+
+/// Writes unformatted text handed over in pieces, without holding it, exactly as `writeRtf`
+/// writes the document that `RichDocument::fromPlainText` makes of the whole text.
+class PlainRtfWriter {
+  public:
+    explicit PlainRtfWriter(OutputSink &out);
+    ~PlainRtfWriter();
+    void add(std::u16string_view piece);
+    /// Ends the document; fails only when `out` failed.
+    Status finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace tarvellite

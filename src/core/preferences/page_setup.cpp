@@ -82,8 +82,10 @@ PageSetup PageSetup::fromDefaults(const PageDimensions &stored) {
         stored.pageSizeIndex >= 0 && stored.pageSizeIndex < static_cast<int>(paperSizeCount)
             ? stored.pageSizeIndex
             : -1;
-    page.paperWidth_ = clampCustom(std::min(stored.paperWidth, stored.paperHeight));
-    page.paperHeight_ = clampCustom(std::max(stored.paperWidth, stored.paperHeight));
+    // As stored: a custom page typed wider than high in portrait (or the reverse in landscape)
+    // comes back as it was typed.
+    page.paperWidth_ = clampCustom(stored.paperWidth);
+    page.paperHeight_ = clampCustom(stored.paperHeight);
     page.portrait_ = stored.portrait != 0;
     page.margins_ = {stored.marginLeft, stored.marginTop, stored.marginRight, stored.marginBottom};
     if (page.pageSizeIndex_ < 0) {

@@ -67,6 +67,15 @@ class PageSetup {
     /// already.
     int setCustomWidth(int twips);
     int setCustomHeight(int twips);
+    /// The Width and Height fields: the custom size as it lies in the chosen orientation, so
+    /// that in landscape Width is the custom height and Height the custom width. Each returns
+    /// what the field then shows.
+    int setShownWidth(int twips) {
+        return portrait_ ? setCustomWidth(twips) : setCustomHeight(twips);
+    }
+    int setShownHeight(int twips) {
+        return portrait_ ? setCustomHeight(twips) : setCustomWidth(twips);
+    }
     /// Takes `twips` as margin `m`, keeping it at least the minimum margin and leaving at least
     /// the minimum text width or height between it and its opposite margin on the paper as it
     /// lies; the opposite margin gives way when `m` cannot.

@@ -85,6 +85,8 @@ Status LoadDocumentBody(CTarvelLiteView &view, const QString &path) {
     doc.setTextFormat(isRtfKind(loaded->kind) ? TextFileFormat::unicode()
                                               : detectTextFileFormat(std::span(*bytes).subspan(
                                                     loaded->header.bodyOffset)));
+    // The file's bytes are not needed once read: a large file is not held beside its text.
+    Bytes().swap(*bytes);
     QTextDocument *text = view.document();
     const bool undo = text->isUndoRedoEnabled();
     text->setUndoRedoEnabled(false);
@@ -125,6 +127,8 @@ Status WriteDocumentFile(const std::string &path, const RichDocument &model,
         if (textFormat.signature && !textHasIt && !out.write(signature))
             written = Error{"the text could not be written"};
         else
+            // UTF-8 text is for other programs: a line break inside a paragraph is written as
+            // the line end they all read (it comes back as a paragraph break).
             written = writeUtf8Text(model, out, textFormat.crlf ? "\r\n" : "\n");
     } else
         written = tarvellite::StoreDocumentBody(path, model, layout, out, recoveryPath);

@@ -188,7 +188,15 @@ CPrefGeneral::CPrefGeneral(CPreferences &sheet) : CPrefPage(sheet, QStringLitera
     const Settings &s = sheet.working();
     font_ = named(new QFontComboBox(this), 1163, QStringLiteral("Initial Font:"));
     font_->setMaxVisibleItems(10);
-    selectFace(font_, text16(s.defaultFont));
+    const QString requestedFace = text16(s.defaultFont);
+    selectFace(font_, requestedFace);
+    fontSubstitute_ = new QLabel(this);
+    fontSubstitute_->setObjectName(QStringLiteral("fontSubstitute"));
+    fontSubstitute_->setAccessibleName(QStringLiteral("Font in use"));
+    if (!requestedFace.isEmpty() && font_->currentText() != requestedFace)
+        fontSubstitute_->setText(QStringLiteral("%1 is not installed; text is drawn in %2")
+                                     .arg(requestedFace, QFontInfo(QFont(requestedFace)).family()));
+    fontSubstitute_->setVisible(!fontSubstitute_->text().isEmpty());
     size_ = named(new QComboBox(this), 1155, QStringLiteral("Font Size:"));
     size_->setMaxVisibleItems(10);
     for (const char *size : fontSizes)
@@ -233,7 +241,10 @@ CPrefGeneral::CPrefGeneral(CPreferences &sheet) : CPrefPage(sheet, QStringLitera
     wait_->setEnabled(waitMinutes > 0);
 
     auto *form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Initial Font:"), font_);
+    auto *fontRow = new QHBoxLayout;
+    fontRow->addWidget(font_);
+    fontRow->addWidget(fontSubstitute_);
+    form->addRow(QStringLiteral("Initial Font:"), fontRow);
     form->addRow(QStringLiteral("Font Size:"), size_);
     form->addRow(QStringLiteral("Text Color:"), textColour_);
     form->addRow(QStringLiteral("Text Background:"), backColour_);
@@ -270,9 +281,18 @@ CPrefGeneral::CPrefGeneral(CPreferences &sheet) : CPrefPage(sheet, QStringLitera
         wait_->setEnabled(on);
         emit modified();
     });
-    for (QComboBox *box : {size_, languages_[0], languages_[1], languages_[2]})
+    for (QComboBox *box : {languages_[0], languages_[1], languages_[2]})
         connect(box, &QComboBox::currentIndexChanged, this, &CPrefPage::modified);
-    connect(font_, &QFontComboBox::currentFontChanged, this, &CPrefPage::modified);
+    connect(size_, &QComboBox::currentIndexChanged, this, [this] {
+        sizeChosen_ = true;
+        emit modified();
+    });
+    connect(font_, &QFontComboBox::currentFontChanged, this, [this] {
+        fontChosen_ = true;
+        fontSubstitute_->clear();
+        fontSubstitute_->hide();
+        emit modified();
+    });
     for (NumberField *field : {recent_, wait_})
         connect(field, &NumberField::edited, this, &CPrefPage::modified);
     checkWhenLeft(recent_, 0, 16, recentText, recentCaption);
@@ -289,9 +309,10 @@ bool CPrefGeneral::validate() {
 
 unsigned CPrefGeneral::apply(Settings &s) {
     const QString face = font_->currentText().trimmed();
-    if (!face.isEmpty())
+    if (fontChosen_ && !face.isEmpty())
         s.defaultFont = units16(face.left(31));
-    s.defaultFontSize = units16(size_->currentText());
+    if (sizeChosen_)
+        s.defaultFontSize = units16(size_->currentText());
     s.general.textColour = colorrefFromColour(text_);
     s.general.backgroundColour = colorrefFromColour(back_);
     s.general.measureUnit = unit_->currentIndex();
@@ -385,13 +406,15 @@ CPrefDocument::CPrefDocument(CPreferences &sheet)
         showLengths();
         emit modified();
     });
+    // The fields show the page as it lies, and what is typed is taken as it lies; a field left
+    // as shown changes nothing.
     connect(width_, &QLineEdit::editingFinished, this, [this] {
         readLength(
-            width_, [this](int t) { page_.setCustomWidth(t); }, page_.customWidth());
+            width_, [this](int t) { page_.setShownWidth(t); }, page_.shownWidth());
     });
     connect(height_, &QLineEdit::editingFinished, this, [this] {
         readLength(
-            height_, [this](int t) { page_.setCustomHeight(t); }, page_.customHeight());
+            height_, [this](int t) { page_.setShownHeight(t); }, page_.shownHeight());
     });
     for (Margin m : {Margin::Left, Margin::Top, Margin::Right, Margin::Bottom}) {
         QLineEdit *field = margins_[int(m)];

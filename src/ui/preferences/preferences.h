@@ -96,6 +96,8 @@ class CPrefGeneral : public CPrefPage {
     unsigned apply(Settings &settings) override;
 
     QFontComboBox *fontList() const { return font_; }
+    /// Beside the font list: the face text is drawn in when the stored one is not installed.
+    QLabel *fontSubstituteLabel() const { return fontSubstitute_; }
     QComboBox *sizeList() const { return size_; }
     QComboBox *unitList() const { return unit_; }
     NumberField *recentField() const { return recent_; }
@@ -104,7 +106,12 @@ class CPrefGeneral : public CPrefPage {
 
   private:
     QFontComboBox *font_;
+    QLabel *fontSubstitute_;
     QComboBox *size_;
+    // Font and size are stored only when the user chose them: the list shows an installed face
+    // in place of one that is not, and that must not replace the stored name.
+    bool fontChosen_ = false;
+    bool sizeChosen_ = false;
     QPushButton *textColour_;
     QPushButton *backColour_;
     QComboBox *unit_;

@@ -8,6 +8,7 @@
 #include "core/document/file_kind.h"
 #include "core/document/legacy_fonts.h"
 #include "core/document/plain_text.h"
+#include "core/document/rtf_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -205,12 +206,35 @@ TEST(PlainText, DecodesByContent) {
          u"\uFEFF\u0B95a", PlainTextEncoding::Utf8},
         {"UTF-16LE by its zero bytes", utf16le(u"\u0B95 \u0B99"), u"\u0B95 \u0B99",
          PlainTextEncoding::Utf16Le},
-        {"UTF-16LE ends at a zero unit", utf16le(std::u16string(u"ab\0cd", 5)), u"ab",
+        {"UTF-16LE drops a zero unit", utf16le(std::u16string(u"ab\0cd", 5)), u"abcd",
          PlainTextEncoding::Utf16Le},
+        {"UTF-16LE Latin text", utf16le(u"hi there\r\n"), u"hi there\r\n",
+         PlainTextEncoding::Utf16Le},
+        {"UTF-16LE with a signature and no zero byte", bytesOf("\xFF\xFE\xAC\x20\xAC\x20"),
+         u"\uFEFF\u20AC\u20AC", PlainTextEncoding::Utf16Le},
+        {"UTF-8 with a NUL byte is not taken as UTF-16LE",
+         bytesOf(std::string("\xE0\xAE\xB5\xE0\xAE\xA3\0 ok", 10)), u"\u0BB5\u0BA3 ok",
+         PlainTextEncoding::Utf8},
+        {"ASCII with a NUL in the high half of a unit", bytesOf(std::string("hello\0world!", 12)),
+         u"helloworld!", PlainTextEncoding::Ansi},
+        {"controls other than tab and breaks are dropped",
+         bytesOf("a\x01"
+                 "b\x1B\tc\x0C"),
+         u"ab\tc\f", PlainTextEncoding::Ansi},
+        {"a program named .txt shows its readable stretches",
+         bytesOf(std::string("\x7F"
+                             "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0usage: tool\0",
+                             28) +
+                 std::string(std::string_view("\x48\x89\xE5\0\0\x01\xC3\x90\0\x0F", 10)) +
+                 std::string(std::string_view("\x48\x89\xE5\0\0\x01\xC3\x90\0\x0F", 10)) +
+                 std::string("\0\0\x01\x02\0\0\x03\x04", 8)),
+         u"usage: tool", PlainTextEncoding::Ansi},
+        {"U+FFFC in a text is not taken for a picture", bytesOf("\xEF\xBF\xBC!"), u"\uFFFD!",
+         PlainTextEncoding::Utf8},
         {"odd length UTF-16LE drops the last byte", bytesOf(std::string("a\0b\0c", 5)), u"ab",
          PlainTextEncoding::Utf16Le},
-        {"a zero only as the last byte is ANSI", bytesOf(std::string("ab\0", 3)),
-         std::u16string(u"ab\0", 3), PlainTextEncoding::Ansi},
+        {"a zero only as the last byte is dropped", bytesOf(std::string("ab\0", 3)), u"ab",
+         PlainTextEncoding::Ansi},
         {"ANSI with precomposed letters split", bytesOf("caf\xE9 \x80"), u"cafe\u0301 \u20AC",
          PlainTextEncoding::Ansi},
         {"Tamil-only UTF-16LE without a zero byte", utf16le(u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD"),
@@ -238,8 +262,125 @@ TEST(PlainText, DecodesByContent) {
 }
 
 TEST(PlainText, WritesUtf16LeWithCrLfAndWithoutPictures) {
-    const Bytes out = encodePlainText(u"a\nb\r\nc\u2028d\uFFFCe");
-    EXPECT_EQ(out, utf16le(u"a\r\nb\r\nc\r\nde"));
+    const Bytes out = encodePlainText(u"a\nb\r\nc\u2028d\uFFFCe\vf");
+    EXPECT_EQ(out, utf16le(u"a\r\nb\r\nc\vde\vf"));
+}
+
+// Text whose UTF-16LE bytes would read as 8-bit text gets a byte-order mark; other text none.
+TEST(PlainText, SignatureOnlyWhereTheBytesWouldNotReadBack) {
+    const struct {
+        const char *name;
+        std::u16string text;
+        bool signature;
+    } cases[] = {
+        {"Latin", u"abc", false},
+        {"Tamil without a space", u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD", false},
+        {"Tamil signs whose bytes are ASCII", u"\u0B41\u0B41", true},
+        {"symbols alone", u"\u20AC\u2022", true},
+        {"Gurmukhi letters whose bytes are line feeds", u"\u0A0A", true},
+        {"bytes that start like a UTF-8 signature", u"\uBBEF\u20BF", true},
+        {"a text that starts with U+FEFF has its own", u"\uFEFF\u20AC", false},
+        {"empty", u"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes out = encodePlainText(c.text);
+        const bool signature =
+            out.size() >= 2 && out[0] == 0xFF && out[1] == 0xFE && !c.text.starts_with(u'\uFEFF');
+        EXPECT_EQ(signature, c.signature);
+        EXPECT_EQ(hexUnits(decodePlainText(out)),
+                  hexUnits((c.signature ? u"\uFEFF" : u"") + c.text));
+    }
+}
+
+// Bytes that once read one way and, written and read again, another: each keeps its
+// paragraphs and text through a save.
+TEST(PlainText, WhatIsReadIsWhatIsWrittenBack) {
+    const Bytes inputs[] = {
+        bytesOf("\x95\x0B\xAE\x0B\x24"),
+        bytesOf("\x95\x0B\xAE\x95\x0B\x0B"),
+        bytesOf("\x95\x0B\xB2\xAE\x0B"),
+        bytesOf(std::string("\x0D\x61\x00\x00", 4)),
+        bytesOf("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x95\x0B\xAE\x0B"),
+        bytesOf("line\vbreak\rlone CR\n\x0Cpage"),
+    };
+    for (const Bytes &in : inputs) {
+        SCOPED_TRACE(hexUnits(std::u16string(in.begin(), in.end())));
+        const LoadedDocument first = LoadDocumentBody("a.txt", in).value();
+        Bytes saved;
+        BytesSink sink(saved);
+        ASSERT_TRUE(StoreDocumentBody("a.txt", first.document, PageLayout{}, sink));
+        const LoadedDocument again = LoadDocumentBody("a.txt", saved).value();
+        EXPECT_EQ(again.document.paragraphs.size(), first.document.paragraphs.size());
+        EXPECT_EQ(hexUnits(again.document.plainText()), hexUnits(first.document.plainText()));
+        EXPECT_TRUE(again.warnings.empty());
+    }
+}
+
+// The converter streams text through the piecewise reader and writers: cut anywhere, even
+// between CR and LF, they give what the whole document gives.
+TEST(PlainText, PiecewiseWritersMatchTheWholeDocument) {
+    const std::u16string texts[] = {
+        u"",       u"a",        u"a\r\nb",       u"\n",      u"a\r", u"x\vy\u2029z\r\r\nw",
+        u"{\\}\t", u"only\r\n", u"\u20AC\u2022", u"\r\n\r\n"};
+    for (const std::u16string &text : texts) {
+        const RichDocument doc = RichDocument::fromPlainText(text);
+        const Bytes rtf = writeRtf(doc);
+        const Bytes plain = encodePlainText(documentText(doc, u"\r\n", u"\v"));
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            SCOPED_TRACE(hexUnits(text) + " cut at " + std::to_string(cut));
+            const std::u16string_view head = std::u16string_view(text).substr(0, cut);
+            const std::u16string_view tail = std::u16string_view(text).substr(cut);
+            Bytes streamed;
+            BytesSink sink(streamed);
+            PlainRtfWriter writer(sink);
+            writer.add(head);
+            writer.add(tail);
+            ASSERT_TRUE(writer.finish());
+            EXPECT_EQ(std::string(streamed.begin(), streamed.end()),
+                      std::string(rtf.begin(), rtf.end()));
+
+            PlainTextEncoder measure, encoder;
+            measure.add(head, nullptr);
+            measure.add(tail, nullptr);
+            measure.finish(nullptr);
+            Bytes encoded;
+            if (measure.needsSignature())
+                encoder.add(u"\uFEFF", &encoded);
+            encoder.add(head, &encoded);
+            encoder.add(tail, &encoded);
+            encoder.finish(&encoded);
+            EXPECT_EQ(encoded, plain);
+
+            PlainTextParagraphs paragraphs;
+            paragraphs.add(head);
+            paragraphs.add(tail);
+            EXPECT_EQ(paragraphs.finish(), doc);
+        }
+    }
+}
+
+// A program saved under a text name: the reader says so and shows the readable stretches.
+TEST(PlainText, BinaryDataShowsWhatIsReadable) {
+    Bytes program = bytesOf(std::string("\x7F"
+                                        "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                                        16));
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint8_t code[] = {0x48, 0x89, 0xE5, 0x00, 0x00, 0x01, 0xC3, 0x90, 0x00, 0x0F};
+        program.insert(program.end(), std::begin(code), std::end(code));
+        if (i == 700)
+            for (char c :
+                 std::string("usage: tool "
+                             "[FILE]\0GLIBC_2."
+                             "34\0\xE0\xAE\xA4\xE0\xAE\xAE\xE0\xAE\xBF\xE0\xAE\xB4\xE0\xAF\x8D\0",
+                             46))
+                program.push_back(static_cast<std::uint8_t>(c));
+    }
+    const LoadedDocument loaded = LoadDocumentBody("program.txt", program).value();
+    ASSERT_EQ(loaded.warnings.size(), 1u);
+    EXPECT_NE(loaded.warnings[0].message.find("binary data"), std::string::npos);
+    EXPECT_EQ(loaded.document.plainText(),
+              u"usage: tool [FILE]\nGLIBC_2.34\n\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD");
 }
 
 TEST(PlainText, SignatureSurvivesSaveAndReload) {

@@ -88,6 +88,70 @@ TEST(PageSetupSizes, CustomSizeStartsAsA4AndIsClamped) {
     EXPECT_EQ(clamped.paperHeight(), 31181);
 }
 
+// A custom page of 200 x 250 mm (portrait record) typed into through the Width and Height
+// fields in either orientation: the fields show the page as it lies and take what is typed as
+// it lies; the record keeps the paper in portrait.
+struct CustomFieldCase {
+    const char *name;
+    bool portrait;
+    bool widthField;
+    int typed; // twips
+    int shownWidth, shownHeight;
+    int storedWidth, storedHeight; // paper in portrait
+};
+
+TEST(PageSetupSizes, CustomFieldsTakeThePageAsItLies) {
+    constexpr int mm200 = 11338, mm250 = 14173, mm180 = 10204, mm300 = 17007, mm150 = 8503;
+    const CustomFieldCase cases[] = {
+        {"portrait width", true, true, mm180, mm180, mm250, mm180, mm250},
+        {"portrait height", true, false, mm300, mm200, mm300, mm200, mm300},
+        {"landscape width", false, true, mm300, mm300, mm200, mm200, mm300},
+        {"landscape height", false, false, mm180, mm250, mm180, mm180, mm250},
+        {"landscape width made the short side", false, true, mm150, mm150, mm200, mm200, mm150},
+    };
+    for (const CustomFieldCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDimensions stored;
+        stored.pageSizeIndex = -1;
+        stored.paperWidth = mm200;
+        stored.paperHeight = mm250;
+        stored.portrait = c.portrait ? 1 : 0;
+        PageSetup page = PageSetup::fromDefaults(stored);
+        c.widthField ? page.setShownWidth(c.typed) : page.setShownHeight(c.typed);
+        EXPECT_EQ(page.shownWidth(), c.shownWidth);
+        EXPECT_EQ(page.shownHeight(), c.shownHeight);
+        const PageDimensions out = page.toDimensions(stored);
+        EXPECT_EQ(out.paperWidth, c.storedWidth);
+        EXPECT_EQ(out.paperHeight, c.storedHeight);
+        EXPECT_EQ(out.portrait, stored.portrait);
+        // Stored and read again, the page shows as it did.
+        const PageSetup again = PageSetup::fromDefaults(out);
+        EXPECT_EQ(again.shownWidth(), c.shownWidth);
+        EXPECT_EQ(again.shownHeight(), c.shownHeight);
+    }
+}
+
+TEST(PageSetupSizes, AFieldLeftAsShownChangesNothing) {
+    for (bool portrait : {true, false}) {
+        for (bool widthField : {true, false}) {
+            SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") +
+                         (widthField ? "width" : "height"));
+            PageDimensions stored;
+            stored.pageSizeIndex = -1;
+            stored.paperWidth = 11338;
+            stored.paperHeight = 14173;
+            stored.portrait = portrait ? 1 : 0;
+            PageSetup page = PageSetup::fromDefaults(stored);
+            for (int unit : {Millimetres, Centimetres, Inches}) {
+                const int shown = widthField ? page.shownWidth() : page.shownHeight();
+                const int read = *lengthFromText(lengthText(shown, unit), unit, shown);
+                widthField ? page.setShownWidth(read) : page.setShownHeight(read);
+            }
+            EXPECT_EQ(page.toDimensions(stored), stored);
+        }
+    }
+}
+
 struct MarginCase {
     const char *name;
     bool portrait;

@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -290,6 +292,71 @@ class PreferencesTest : public QObject {
         defaultsPage->sizeList()->setCurrentRow(0);
         alone.accept();
         QCOMPARE(context_->settings().pageDimensions.pageSizeIndex, 0);
+    }
+
+    // A custom page of 250 x 180 mm in landscape: leaving Width and Height untouched changes
+    // nothing; a width typed is the width of the page as it lies.
+    void customSizeInLandscapeTakesThePageAsItLies() {
+        context_->mutableSettings().general.measureUnit = Millimetres;
+        CMainFrame frame(*context_);
+        CTarvelLiteView *view = frame.newDocument();
+        PageLayout layout = view->getDocument()->pageLayout();
+        layout.paperWidth = 14173;  // 250 mm
+        layout.paperHeight = 10205; // 180 mm
+        view->ApplyPageLayout(&layout, true);
+        {
+            CPreferences sheet(*context_, view, CPreferences::Mode::PageSetup);
+            auto *page = openPage<CPrefDocument>(sheet, 0);
+            QVERIFY(page->landscapeButton()->isChecked());
+            QCOMPARE(page->widthField()->text(), QStringLiteral("250.00"));
+            QCOMPARE(page->heightField()->text(), QStringLiteral("180.00"));
+            emit page->widthField()->editingFinished();
+            emit page->heightField()->editingFinished();
+            QCOMPARE(page->widthField()->text(), QStringLiteral("250.00"));
+            QCOMPARE(page->heightField()->text(), QStringLiteral("180.00"));
+            sheet.accept();
+            QCOMPARE(view->getDocument()->pageLayout().paperWidth, 14173);
+            QCOMPARE(view->getDocument()->pageLayout().paperHeight, 10205);
+        }
+        CPreferences sheet(*context_, view, CPreferences::Mode::PageSetup);
+        auto *page = openPage<CPrefDocument>(sheet, 0);
+        typeInto(page->widthField(), QStringLiteral("240"));
+        QCOMPARE(page->widthField()->text(), QStringLiteral("239.99"));
+        QCOMPARE(page->heightField()->text(), QStringLiteral("180.00"));
+        sheet.accept();
+        QCOMPARE(view->getDocument()->pageLayout().paperWidth, 13606);
+        QCOMPARE(view->getDocument()->pageLayout().paperHeight, 10205);
+    }
+
+    // A stored font that is not installed stays stored until the user picks another; the page
+    // names the face text is drawn in beside it.
+    void defaultFontIsStoredOnlyWhenChosen() {
+        const QString missing = QStringLiteral("No Such Face Here");
+        context_->mutableSettings().defaultFont = missing.toStdU16String();
+        context_->mutableSettings().defaultFontSize = u"13";
+        {
+            CPreferences sheet(*context_, nullptr, CPreferences::Mode::Settings);
+            auto *general = openPage<CPrefGeneral>(sheet, GeneralPage);
+            QVERIFY(general->fontSubstituteLabel()->text().contains(missing));
+            QVERIFY(general->fontSubstituteLabel()->text().contains(
+                QFontInfo(QFont(missing)).family()));
+            auto *page = openPage<CPrefDocument>(sheet, PageSetupPage);
+            typeInto(page->marginField(Margin::Left), QStringLiteral("3"));
+            sheet.accept();
+        }
+        QCOMPARE(QString::fromStdU16String(context_->settings().defaultFont), missing);
+        QCOMPARE(context_->settings().defaultFontSize, std::u16string(u"13"));
+        QCOMPARE(context_->settings().pageDimensions.marginLeft, 1700);
+
+        CPreferences sheet(*context_, nullptr, CPreferences::Mode::Settings);
+        auto *general = openPage<CPrefGeneral>(sheet, GeneralPage);
+        const int other = general->fontList()->currentIndex() == 0 ? 1 : 0;
+        general->fontList()->setCurrentIndex(other);
+        general->sizeList()->setCurrentIndex(3);
+        sheet.accept();
+        QCOMPARE(QString::fromStdU16String(context_->settings().defaultFont),
+                 general->fontList()->itemText(other).left(31));
+        QCOMPARE(context_->settings().defaultFontSize, std::u16string(u"10"));
     }
 
   private:
