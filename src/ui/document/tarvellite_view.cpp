@@ -886,6 +886,8 @@ void CTarvelLiteView::resizeEvent(QResizeEvent *event) {
 void CTarvelLiteView::paintEvent(QPaintEvent *event) {
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
+    if (overlayPainter_)
+        overlayPainter_(painter, event->rect());
     pictureHandles_->paint(painter);
 }
 

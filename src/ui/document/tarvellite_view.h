@@ -14,6 +14,7 @@
 #include <memory>
 
 class QMenu;
+class QPainter;
 class QTextBlock;
 class QPrinter;
 
@@ -64,6 +65,11 @@ class CTarvelLiteView : public QTextEdit, public DocumentKeyHooks {
     /// that was clicked.
     void setContextMenuExtender(std::function<void(QMenu *, const QPoint &)> extender) {
         menuExtender_ = std::move(extender);
+    }
+    /// Lets the window draw over the text (after it, before the picture handles); the painter
+    /// paints on the viewport and the rectangle is the exposed part of it.
+    void setOverlayPainter(std::function<void(QPainter &, const QRect &)> painter) {
+        overlayPainter_ = std::move(painter);
     }
     /// The view's document; a view made without one has a document of its own.
     CTarvelLiteDoc *getDocument() const { return doc_; }
@@ -234,6 +240,7 @@ class CTarvelLiteView : public QTextEdit, public DocumentKeyHooks {
     LookAhead *lookAhead_ = nullptr;
     PictureHandles *pictureHandles_ = nullptr;
     std::function<void(QMenu *, const QPoint &)> menuExtender_;
+    std::function<void(QPainter &, const QRect &)> overlayPainter_;
 };
 
 } // namespace tarvellite::ui
