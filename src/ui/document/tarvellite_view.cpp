@@ -10,6 +10,7 @@
 #include "ui/document/format_properties.h"
 #include "ui/document/indent_scale.h"
 #include "ui/document/picture_handles.h"
+#include "ui/document/picture_line_layout.h"
 #include "ui/document/tarvellite_doc.h"
 #include "ui/document/text_format.h"
 #include "ui/document/text_helpers.h"
@@ -101,6 +102,7 @@ CTarvelLiteView::CTarvelLiteView(CTarvelLiteDoc *doc, ViewHost *host, QWidget *p
     setAcceptDrops(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     zoomDevice_ = std::make_unique<ZoomDevice>(logicalDpiX(), logicalDpiY());
+    document()->setDocumentLayout(new PictureLineLayout(document()));
     document()->documentLayout()->setPaintDevice(zoomDevice_.get());
     document()->setIndentWidth(twipsToUnits(bulletOffset));
     doc_->attachText(document());
@@ -792,6 +794,7 @@ void CTarvelLiteView::setUpPrinter(QPrinter *printer) const {
 bool CTarvelLiteView::printDocument(QPrinter *printer) {
     std::unique_ptr<QTextDocument> copy(document()->clone());
     copy->setDocumentMargin(0);
+    copy->setDocumentLayout(new PictureLineLayout(copy.get()));
     copy->documentLayout()->setPaintDevice(printer);
     // The copy holds the view's indents; the printer's layout wants them at its resolution.
     adoptIndentScale(copy.get(), document());
