@@ -7,11 +7,13 @@ Converts a generated 10 MB Tamil RTF and the largest files of an RTF corpus with
 the peak memory against the input's size. Then the time to save that document as .tvl and .rtf
 through the core writer and through the program's save path (an editing view, offscreen), and
 in that view the time to open it and keystrokes typed into it (also for the same text as a
-UTF-8 text file).
+UTF-8 text file). Last, the whole program started with a 10 MB Tamil RTF that has a misspelled
+word in every paragraph: first paint, time to interactive (from when keys typed are answered at
+once) and keystrokes typed with the marks on, against a bare Qt text editor.
 
     bench/large_documents.py [--build build] [--runs 5] [--corpus FOLDER]
 
-Build first: tarvellite-cli document_speed view_save_speed.
+Build first: tarvellite-cli document_speed view_save_speed ui_open_interactive_bench.
 """
 
 import argparse
@@ -153,6 +155,13 @@ def main():
                            stderr=subprocess.DEVNULL)
         else:
             print("view_save_speed is not built: the program's save path is not measured")
+
+        print()
+        interactive = os.path.join(args.build, "bench", "ui_open_interactive_bench")
+        if os.access(interactive, os.X_OK):
+            subprocess.run([interactive, "-", str(max(1, min(args.runs, 3)))], check=True)
+        else:
+            print("ui_open_interactive_bench is not built: time to interactive is not measured")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

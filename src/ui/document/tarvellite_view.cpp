@@ -3,6 +3,7 @@
 #include "core/app/file_io.h"
 #include "core/app/messages.h"
 #include "core/document/rich_text.h"
+#include "core/input/word_boundary.h"
 #include "ui/document/command_ids.h"
 #include "ui/document/document_io.h"
 #include "ui/document/document_settings.h"
@@ -10,6 +11,7 @@
 #include "ui/document/format_properties.h"
 #include "ui/document/indent_scale.h"
 #include "ui/document/picture_handles.h"
+#include "ui/document/picture_line_layout.h"
 #include "ui/document/tarvellite_doc.h"
 #include "ui/document/text_format.h"
 #include "ui/document/text_helpers.h"
@@ -102,6 +104,7 @@ CTarvelLiteView::CTarvelLiteView(CTarvelLiteDoc *doc, ViewHost *host, QWidget *p
     setAcceptDrops(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     zoomDevice_ = std::make_unique<ZoomDevice>(logicalDpiX(), logicalDpiY());
+    document()->setDocumentLayout(new PictureLineLayout(document()));
     document()->documentLayout()->setPaintDevice(zoomDevice_.get());
     document()->setIndentWidth(twipsToUnits(bulletOffset));
     doc_->attachText(document());
@@ -113,12 +116,29 @@ CTarvelLiteView::CTarvelLiteView(CTarvelLiteDoc *doc, ViewHost *host, QWidget *p
         emit statusChanged();
     });
     connect(this, &QTextEdit::currentCharFormatChanged, this, &CTarvelLiteView::formatStateChanged);
+    // A caret moved or a typing format changed other than by typing ends the word being typed.
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (keystrokeDepth_ == 0 && !inUndo_ &&
+            (textCursor().hasSelection() || textCursor().position() != wordEnd_))
+            wordOpen_ = false;
+    });
+    connect(this, &QTextEdit::currentCharFormatChanged, this, [this] {
+        if (keystrokeDepth_ == 0 && !inUndo_)
+            wordOpen_ = false;
+    });
     connect(document(), &QTextDocument::undoCommandAdded, this,
             &CTarvelLiteView::onUndoCommandAdded);
     connect(document(), &QTextDocument::modificationChanged, this, &CTarvelLiteView::statusChanged);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
-        lineCountsValidTo_ = std::min(lineCountsValidTo_, position);
-    });
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                lineCountsValidTo_ = std::min(lineCountsValidTo_, position);
+                if (keystrokeDepth_ > 0 && !inUndo_) {
+                    ++keystrokeChanges_;
+                    changePosition_ = position;
+                    changeRemoved_ = removed;
+                    changeAdded_ = added;
+                }
+            });
     connect(document(), &QTextDocument::contentsChanged, this,
             &CTarvelLiteView::formatStateChanged);
     lookAhead_ = new LookAhead(this, [this] { return host_ ? host_->lookAheadSource() : nullptr; });
@@ -385,6 +405,7 @@ void CTarvelLiteView::sizeBoxCommand() {
 // Character formatting
 
 void CTarvelLiteView::editSelection(const std::function<void(QTextCursor &)> &edit) {
+    wordOpen_ = false; // a format change ends the word being typed
     QTextCursor c = textCursor();
     edit(c);
     if (!c.hasSelection())
@@ -611,7 +632,9 @@ void CTarvelLiteView::updateLineCounts(const QTextBlock &upTo) {
 
 void CTarvelLiteView::resetUndoHistory() {
     document()->clearUndoRedoStacks();
-    reachableUndo_ = reachableRedo_ = 0;
+    undoSteps_.clear();
+    redoSteps_.clear();
+    wordOpen_ = false;
     emit formatStateChanged();
 }
 
@@ -619,31 +642,111 @@ void CTarvelLiteView::setUndoLimit(int levels) {
     undoLimit_ = std::clamp(levels, 0, 80);
     if (undoLimit_ == 0) {
         document()->setUndoRedoEnabled(false);
-        reachableUndo_ = reachableRedo_ = 0;
+        undoSteps_.clear();
+        redoSteps_.clear();
+        wordOpen_ = false;
     } else {
         if (!document()->isUndoRedoEnabled())
             document()->setUndoRedoEnabled(true);
-        reachableUndo_ = std::min(reachableUndo_, undoLimit_);
+        while (int(undoSteps_.size()) > undoLimit_)
+            undoSteps_.pop_front();
+        while (int(redoSteps_.size()) > undoLimit_)
+            redoSteps_.pop_front();
     }
     emit formatStateChanged();
+}
+
+void CTarvelLiteView::addUndoStep(int commands) {
+    undoSteps_.push_back(commands);
+    while (int(undoSteps_.size()) > undoLimit_)
+        undoSteps_.pop_front();
 }
 
 void CTarvelLiteView::onUndoCommandAdded() {
     if (inUndo_)
         return;
-    reachableUndo_ = std::min(reachableUndo_ + 1, undoLimit_);
-    reachableRedo_ = 0;
+    redoSteps_.clear();
+    if (keystrokeDepth_ > 0) {
+        // Counted when the keystroke ends, when its change is known.
+        ++keystrokeCommands_;
+        return;
+    }
+    wordOpen_ = false;
+    addUndoStep(1);
+}
+
+void CTarvelLiteView::keystrokeBegins() {
+    if (keystrokeDepth_++ > 0)
+        return;
+    keystrokeCommands_ = 0;
+    keystrokeChanges_ = 0;
+    keystrokePasted_ = false;
+}
+
+bool CTarvelLiteView::keystrokeTyped() const {
+    const QTextCursor caret = textCursor();
+    if (keystrokePasted_ || keystrokeChanges_ != 1 || (changeAdded_ == 0 && changeRemoved_ == 0) ||
+        caret.hasSelection() || caret.position() != changePosition_ + changeAdded_)
+        return false;
+    if (changeAdded_ == 0)
+        return true;
+    const QTextBlock block = document()->findBlock(changePosition_);
+    if (changePosition_ + changeAdded_ > block.position() + block.length() - 1)
+        return false; // a paragraph break
+    const QString text = block.text();
+    const std::u16string_view units(reinterpret_cast<const char16_t *>(text.utf16()),
+                                    std::size_t(text.size()));
+    for (int i = changePosition_ - block.position(); i < caret.position() - block.position(); ++i)
+        if (!isWordUnitAt(units, std::size_t(i)))
+            return false;
+    return true;
+}
+
+void CTarvelLiteView::keystrokeEnds() {
+    if (keystrokeDepth_ == 0 || --keystrokeDepth_ > 0)
+        return;
+    if (keystrokeCommands_ == 0) {
+        // A key that moved the caret (or did nothing) ends the word when the caret left it.
+        if (textCursor().hasSelection() || textCursor().position() != wordEnd_)
+            wordOpen_ = false;
+        return;
+    }
+    // Typing joins the word's step when it continues the word where the last key left it (a
+    // keystroke may take back and retype signs of the word, as the Indic keyboards do), soon
+    // enough after it.
+    const bool typed = keystrokeTyped();
+    const qint64 now = typingClock_ ? typingClock_()
+                                    : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count();
+    const bool joins = typed && wordOpen_ && !undoSteps_.empty() &&
+                       now - lastTyped_ < typingPauseMs && changePosition_ >= wordStart_ &&
+                       changePosition_ + changeRemoved_ == wordEnd_;
+    if (joins)
+        undoSteps_.back() += keystrokeCommands_;
+    else
+        addUndoStep(keystrokeCommands_);
+    wordOpen_ = typed && (joins || changeAdded_ > 0);
+    if (wordOpen_) {
+        if (!joins)
+            wordStart_ = changePosition_;
+        wordEnd_ = changePosition_ + changeAdded_;
+        lastTyped_ = now;
+    }
 }
 
 bool CTarvelLiteView::canUndo() const {
-    return reachableUndo_ > 0 && document()->isUndoAvailable();
+    return !undoSteps_.empty() && document()->isUndoAvailable();
 }
 
 bool CTarvelLiteView::canRedo() const {
-    return reachableRedo_ > 0 && document()->isRedoAvailable();
+    return !redoSteps_.empty() && document()->isRedoAvailable();
 }
 
 void CTarvelLiteView::undoOrRedo(bool undo) {
+    std::deque<int> &from = undo ? undoSteps_ : redoSteps_;
+    const int commands = from.back();
+    from.pop_back();
     // The caret goes to the end of what the step changed, as the step was recorded (an edit
     // made with another cursor would otherwise leave it wherever that cursor began).
     int changeEnd = -1;
@@ -651,7 +754,11 @@ void CTarvelLiteView::undoOrRedo(bool undo) {
         connect(document(), &QTextDocument::contentsChange, this,
                 [&changeEnd](int position, int, int added) { changeEnd = position + added; });
     inUndo_ = true;
-    undo ? QTextEdit::undo() : QTextEdit::redo();
+    for (int i = 0; i < commands; ++i) {
+        if (undo ? !document()->isUndoAvailable() : !document()->isRedoAvailable())
+            break;
+        undo ? QTextEdit::undo() : QTextEdit::redo();
+    }
     inUndo_ = false;
     disconnect(watch);
     if (changeEnd >= 0) {
@@ -659,8 +766,8 @@ void CTarvelLiteView::undoOrRedo(bool undo) {
         c.setPosition(std::clamp(changeEnd, 0, document()->characterCount() - 1));
         setTextCursor(c);
     }
-    reachableUndo_ += undo ? -1 : 1;
-    reachableRedo_ += undo ? 1 : -1;
+    (undo ? redoSteps_ : undoSteps_).push_back(commands);
+    wordOpen_ = false;
     emit formatStateChanged();
 }
 
@@ -689,6 +796,7 @@ void CTarvelLiteView::setUpPrinter(QPrinter *printer) const {
 bool CTarvelLiteView::printDocument(QPrinter *printer) {
     std::unique_ptr<QTextDocument> copy(document()->clone());
     copy->setDocumentMargin(0);
+    copy->setDocumentLayout(new PictureLineLayout(copy.get()));
     copy->documentLayout()->setPaintDevice(printer);
     // The copy holds the view's indents; the printer's layout wants them at its resolution.
     adoptIndentScale(copy.get(), document());
@@ -873,13 +981,15 @@ void CTarvelLiteView::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    // Each keystroke is one undo step of its own: the document would otherwise merge a typed
-    // space or letter into the keystroke before it.
+    // Each keystroke is one edit of its own, which the undo steps group by words: the document
+    // would otherwise merge a typed space or letter into the keystroke before it.
+    keystrokeBegins();
     QTextCursor block(document());
     block.setPosition(textCursor().position());
     block.beginEditBlock();
     QTextEdit::keyPressEvent(event);
     block.endEditBlock();
+    keystrokeEnds();
 }
 
 bool CTarvelLiteView::handlePopupKey(QKeyEvent &event) {
@@ -903,6 +1013,8 @@ void CTarvelLiteView::resizeEvent(QResizeEvent *event) {
 void CTarvelLiteView::paintEvent(QPaintEvent *event) {
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
+    if (overlayPainter_)
+        overlayPainter_(painter, event->rect());
     pictureHandles_->paint(painter);
 }
 
@@ -951,6 +1063,9 @@ void CTarvelLiteView::insertFromMimeData(const QMimeData *source) {
         emit fileDropped(path);
         return;
     }
+    // A paste is a step of its own, even when it is a word pasted by a key.
+    keystrokePasted_ = true;
+    wordOpen_ = false;
     const double scale = indentScale(document());
     if (scale != 1.0 && acceptRichText() && source &&
         (source->hasHtml() || source->hasFormat(QStringLiteral("application/x-qrichtext")))) {

@@ -10,10 +10,12 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 
 class QMenu;
+class QPainter;
 class QTextBlock;
 class QPrinter;
 
@@ -47,7 +49,10 @@ struct FormatState {
 /// formatting commands, zoom, status texts, printing and the undo limit.
 ///
 /// Key handling belongs to the input routing; the view only keeps Undo and Redo on its own
-/// limited history.
+/// limited history. Typing is undone a word at a time: the keystrokes that type one word make
+/// one undo step, which ends at a space or punctuation (each its own step), a caret move, a
+/// format change, a paste or a pause in typing; every other change is a step of its own, and
+/// the limit counts steps.
 class CTarvelLiteView : public QTextEdit, public DocumentKeyHooks {
     Q_OBJECT
   public:
@@ -64,6 +69,11 @@ class CTarvelLiteView : public QTextEdit, public DocumentKeyHooks {
     /// that was clicked.
     void setContextMenuExtender(std::function<void(QMenu *, const QPoint &)> extender) {
         menuExtender_ = std::move(extender);
+    }
+    /// Lets the window draw over the text (after it, before the picture handles); the painter
+    /// paints on the viewport and the rectangle is the exposed part of it.
+    void setOverlayPainter(std::function<void(QPainter &, const QRect &)> painter) {
+        overlayPainter_ = std::move(painter);
     }
     /// The view's document; a view made without one has a document of its own.
     CTarvelLiteDoc *getDocument() const { return doc_; }
@@ -111,9 +121,12 @@ class CTarvelLiteView : public QTextEdit, public DocumentKeyHooks {
     bool canUndo() const;
     bool canRedo() const;
     /// How many steps Undo can take back now.
-    int availableUndoSteps() const {
-        return canUndo() ? std::min(reachableUndo_, document()->availableUndoSteps()) : 0;
-    }
+    int availableUndoSteps() const { return canUndo() ? int(undoSteps_.size()) : 0; }
+    /// A pause in typing this long (milliseconds) ends the word's undo step.
+    static constexpr int typingPauseMs = 1000;
+    /// The clock the pauses in typing are measured with, in milliseconds (a steady clock
+    /// unless set).
+    void setTypingClock(std::function<qint64()> clock) { typingClock_ = std::move(clock); }
 
     /// The paper and margins given to the editor and the printer: the view's layout, completed
     /// from the settings when unset.
@@ -126,6 +139,8 @@ class CTarvelLiteView : public QTextEdit, public DocumentKeyHooks {
     bool handlePopupKey(QKeyEvent &event) override;
     void lookAheadUpdate() override;
     void hideLookAhead() override;
+    void keystrokeBegins() override;
+    void keystrokeEnds() override;
 
     /// The popup "Edit" menu of the view.
     QMenu *createEditMenu(QWidget *parent);
@@ -212,6 +227,10 @@ class CTarvelLiteView : public QTextEdit, public DocumentKeyHooks {
     void computeIndentStops();
     PageLayout effectiveLayout() const;
     void onUndoCommandAdded();
+    void addUndoStep(int commands);
+    /// Whether the edit of the keystroke just ended typed (or corrected) word units at the
+    /// caret.
+    bool keystrokeTyped() const;
     void undoOrRedo(bool undo);
     void updateLineCounts(const QTextBlock &upTo);
     void endPrintPreview();
@@ -225,15 +244,34 @@ class CTarvelLiteView : public QTextEdit, public DocumentKeyHooks {
     std::array<int, indentStopCount> indentStops_{};
     int indentLimit_ = 0;
     int undoLimit_ = 40;
-    int reachableUndo_ = 0;
-    int reachableRedo_ = 0;
+    /// The undo and redo steps within the limit, oldest first: how many of the document's own
+    /// undo commands each takes.
+    std::deque<int> undoSteps_;
+    std::deque<int> redoSteps_;
     bool inUndo_ = false;
+    /// The keystroke being applied: nesting, the document's undo commands it added, and its
+    /// change of the text (the document reports one change per edit block).
+    int keystrokeDepth_ = 0;
+    int keystrokeCommands_ = 0;
+    int keystrokeChanges_ = 0;
+    int changePosition_ = 0;
+    int changeRemoved_ = 0;
+    int changeAdded_ = 0;
+    bool keystrokePasted_ = false;
+    /// The word being typed, whose undo step later keystrokes may join: [wordStart_, wordEnd_),
+    /// typed last at `lastTyped_`.
+    bool wordOpen_ = false;
+    int wordStart_ = 0;
+    int wordEnd_ = 0;
+    qint64 lastTyped_ = 0;
+    std::function<qint64()> typingClock_;
     /// Blocks before this position hold their current number of wrapped lines.
     int lineCountsValidTo_ = 0;
     QPointer<QPrintPreviewDialog> preview_;
     LookAhead *lookAhead_ = nullptr;
     PictureHandles *pictureHandles_ = nullptr;
     std::function<void(QMenu *, const QPoint &)> menuExtender_;
+    std::function<void(QPainter &, const QRect &)> overlayPainter_;
 };
 
 } // namespace tarvellite::ui

@@ -49,8 +49,11 @@ void InputRouter::attachDocument(QTextEdit *edit, DocumentKeyHooks *hooks) {
     Document &doc = documents_[edit];
     doc.target = std::make_unique<DocumentTarget>(edit);
     doc.hooks = hooks;
-    if (hooks)
+    if (hooks) {
         doc.target->setDeliveredHook([hooks] { hooks->lookAheadUpdate(); });
+        doc.target->setKeystrokeHook(
+            [hooks](bool begins) { begins ? hooks->keystrokeBegins() : hooks->keystrokeEnds(); });
+    }
     connect(edit, &QObject::destroyed, this, [this, edit] {
         auto it = documents_.find(edit);
         if (it == documents_.end())

@@ -31,6 +31,10 @@ class DocumentKeyHooks {
     virtual void lookAheadUpdate() {}
     /// A click elsewhere.
     virtual void hideLookAhead() {}
+    /// Around each keystroke applied to the document, whose edits make one edit block (the
+    /// view groups typed words into undo steps); calls may nest.
+    virtual void keystrokeBegins() {}
+    virtual void keystrokeEnds() {}
 };
 
 /// Hands the keyboard to the translation engine before any widget sees it.

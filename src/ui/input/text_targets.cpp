@@ -96,6 +96,8 @@ void DocumentTarget::beginKeystroke() {
     if (!edit_)
         return;
     if (depth_++ == 0) {
+        if (keystroke_)
+            keystroke_(true);
         block_ = QTextCursor(edit_->document());
         block_.beginEditBlock();
     }
@@ -107,6 +109,8 @@ void DocumentTarget::endKeystroke() {
     if (--depth_ == 0) {
         block_.endEditBlock();
         block_ = QTextCursor();
+        if (keystroke_)
+            keystroke_(false);
         edit_->ensureCursorVisible();
     }
 }

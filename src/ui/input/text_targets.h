@@ -29,6 +29,9 @@ class DocumentTarget final : public TextTarget {
 
     /// Called after every delivered unit (the look-ahead popup updates from here).
     void setDeliveredHook(std::function<void()> hook) { delivered_ = std::move(hook); }
+    /// Called with true before the edits of a keystroke begin and with false once they are
+    /// over (outermost keystroke only).
+    void setKeystrokeHook(std::function<void(bool)> hook) { keystroke_ = std::move(hook); }
 
     QTextEdit *edit() const { return edit_; }
 
@@ -39,6 +42,7 @@ class DocumentTarget final : public TextTarget {
     QTextCursor block_;
     int depth_ = 0;
     std::function<void()> delivered_;
+    std::function<void(bool)> keystroke_;
 };
 
 /// The engine's target over a single-line field (a `CKbdEdit`, or the edit part of a

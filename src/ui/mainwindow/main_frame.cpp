@@ -804,6 +804,8 @@ CChildFrame *CMainFrame::createChild() {
     auto *marker = new SpellMarker(view, context_);
     view->setContextMenuExtender(
         [marker](QMenu *menu, const QPoint &point) { marker->extendMenu(menu, point); });
+    view->setOverlayPainter(
+        [marker](QPainter &painter, const QRect &exposed) { marker->paint(painter, exposed); });
     connect(view, &CTarvelLiteView::formatStateChanged, this, [this, view] {
         if (view == activeView())
             updateCommandStates();

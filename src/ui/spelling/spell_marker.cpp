@@ -7,14 +7,18 @@
 #include "ui/app/app_context.h"
 #include "ui/spelling/user_words.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 namespace tarvellite::ui {
 
@@ -43,6 +47,39 @@ std::pair<int, int> wordAround(std::u16string_view text, int offset) {
     return {start, end};
 }
 
+// The marks of one paragraph, kept with it, and what they were made for.
+class BlockMarks : public QTextBlockUserData {
+  public:
+    QList<QTextLayout::FormatRange> marks;
+    /// The marker's generation when they were made; 0 once the paragraph changed.
+    quint64 generation = 0;
+    /// The caret's offset in the paragraph when they were made, -1 when it was elsewhere.
+    int caret = -1;
+};
+
+BlockMarks *marksData(const QTextBlock &block) {
+    return dynamic_cast<BlockMarks *>(block.userData());
+}
+
+int caretOffsetIn(const QTextBlock &block, int caret) {
+    const int offset = caret - block.position();
+    return offset >= 0 && offset < block.length() ? offset : -1;
+}
+
+// A wavy line from x1 to x2 (x1 < x2) about `y`, with waves `height` high.
+void drawWave(QPainter &painter, qreal x1, qreal x2, qreal y, qreal height) {
+    const qreal half = std::max(1.0, height / 2);
+    const qreal step = half * 2;
+    QPainterPath path(QPointF(x1, y));
+    bool up = true;
+    for (qreal x = x1; x < x2; x += step) {
+        const qreal next = std::min(x + step, x2);
+        path.quadTo(QPointF((x + next) / 2, y + (up ? -half : half) * 2), QPointF(next, y));
+        up = !up;
+    }
+    painter.drawPath(path);
+}
+
 } // namespace
 
 SpellMarker::SpellMarker(QTextEdit *view, AppContext &context)
@@ -51,12 +88,14 @@ SpellMarker::SpellMarker(QTextEdit *view, AppContext &context)
     timer_->setSingleShot(true);
     timer_->setInterval(delay);
     connect(timer_, &QTimer::timeout, this, &SpellMarker::markVisible);
-    connect(view->document(), &QTextDocument::contentsChange, this, [this] {
-        if (!applying_)
-            schedule();
-    });
+    connect(view->document(), &QTextDocument::contentsChange, this, &SpellMarker::contentsChanged);
+    // The word at the caret is marked once the caret leaves it.
+    connect(view, &QTextEdit::cursorPositionChanged, this, &SpellMarker::schedule);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &SpellMarker::schedule);
-    connect(&dictionaries_, &MarkDictionaries::changed, this, &SpellMarker::schedule);
+    connect(&dictionaries_, &MarkDictionaries::changed, this, [this] {
+        ++generation_;
+        schedule();
+    });
     connect(&dictionaries_, &MarkDictionaries::enabledChanged, this, [this](bool on) {
         if (on)
             schedule();
@@ -79,20 +118,16 @@ void SpellMarker::schedule() {
 }
 
 QList<QTextLayout::FormatRange> SpellMarker::marksOf(const QTextBlock &block) {
-    QList<QTextLayout::FormatRange> marks;
-    if (const QTextLayout *layout = block.layout())
-        for (const QTextLayout::FormatRange &range : layout->formats())
-            if (range.format.hasProperty(markProperty))
-                marks.append(range);
-    return marks;
+    const BlockMarks *data = block.isValid() ? marksData(block) : nullptr;
+    return data ? data->marks : QList<QTextLayout::FormatRange>();
 }
 
-bool SpellMarker::markBlock(const QTextBlock &block, int caret) {
+QList<QTextLayout::FormatRange> SpellMarker::misspelledIn(const QTextBlock &block,
+                                                          int caretOffset) const {
     const QString qtext = block.text();
     const std::u16string_view text(reinterpret_cast<const char16_t *>(qtext.utf16()),
                                    static_cast<std::size_t>(qtext.size()));
     const int n = static_cast<int>(text.size());
-    const int caretOffset = caret - block.position();
     QList<QTextLayout::FormatRange> marks;
     const QTextCharFormat format = markFormat();
     for (int i = 0; i < n;) {
@@ -111,41 +146,125 @@ bool SpellMarker::markBlock(const QTextBlock &block, int caret) {
         if (dictionary && dictionary->loaded() && !dictionary->CheckWord(word))
             marks.append({start, i - start, format});
     }
-    if (marks == marksOf(block))
-        return false;
-    block.layout()->setFormats(marks);
-    return true;
+    return marks;
+}
+
+void SpellMarker::contentsChanged(int position, int removed, int added) {
+    // The paragraphs the change touched are checked again when next on screen. Until then the
+    // marks of a paragraph changed inside itself follow its text, so typing does not make
+    // them flicker or stand under the wrong letters.
+    QTextDocument *document = view_->document();
+    QTextBlock block = document->findBlock(position);
+    const QTextBlock end = document->findBlock(position + added);
+    if (block.isValid() && block == end && removed <= block.length()) {
+        if (BlockMarks *data = marksData(block)) {
+            const int from = position - block.position();
+            const int shift = added - removed;
+            QList<QTextLayout::FormatRange> kept;
+            for (QTextLayout::FormatRange mark : data->marks) {
+                if (mark.start + mark.length < from) {
+                    kept.append(mark);
+                } else if (mark.start > from + removed) {
+                    mark.start += shift;
+                    kept.append(mark);
+                }
+            }
+            data->marks = kept;
+            data->generation = 0;
+        }
+    } else {
+        for (; block.isValid(); block = block.next()) {
+            if (BlockMarks *data = marksData(block))
+                data->generation = 0;
+            if (block == end)
+                break;
+        }
+    }
+    schedule();
+}
+
+QRect SpellMarker::viewportRect(const QTextBlock &block) const {
+    const QRectF r = view_->document()->documentLayout()->blockBoundingRect(block);
+    return r.toAlignedRect().translated(-view_->horizontalScrollBar()->value(),
+                                        -view_->verticalScrollBar()->value());
 }
 
 void SpellMarker::markVisible() {
     if (!dictionaries_.enabled())
         return;
-    QTextDocument *document = view_->document();
     const QRect area = view_->viewport()->rect();
     const QTextBlock first = view_->cursorForPosition(area.topLeft()).block();
     const QTextBlock last = view_->cursorForPosition(area.bottomRight()).block();
     const int caret = view_->textCursor().position();
-    applying_ = true;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        if (markBlock(block, caret))
-            document->markContentsDirty(block.position(), block.length());
+        const int caretOffset = caretOffsetIn(block, caret);
+        BlockMarks *data = marksData(block);
+        if (!data || data->generation != generation_ || data->caret != caretOffset) {
+            QList<QTextLayout::FormatRange> marks = misspelledIn(block, caretOffset);
+            if (!data) {
+                data = new BlockMarks;
+                block.setUserData(data);
+            }
+            const bool changed = marks != data->marks;
+            data->marks = std::move(marks);
+            data->generation = generation_;
+            data->caret = caretOffset;
+            if (changed)
+                view_->viewport()->update(viewportRect(block));
+        }
         if (block == last)
             break;
     }
-    applying_ = false;
+}
+
+void SpellMarker::paint(QPainter &painter, const QRect &exposed) const {
+    if (!dictionaries_.enabled())
+        return;
+    const QPointF origin(-view_->horizontalScrollBar()->value(),
+                         -view_->verticalScrollBar()->value());
+    const QTextBlock first = view_->cursorForPosition(exposed.topLeft()).block();
+    const QTextBlock last = view_->cursorForPosition(exposed.bottomRight()).block();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::red, 1));
+    painter.setBrush(Qt::NoBrush);
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const BlockMarks *data = marksData(block);
+        const QTextLayout *layout = block.layout();
+        if (data && layout && block.isVisible()) {
+            const QPointF at = origin + layout->position();
+            for (const QTextLayout::FormatRange &mark : data->marks) {
+                const int end = std::min(mark.start + mark.length, block.length() - 1);
+                for (int i = 0; i < layout->lineCount(); ++i) {
+                    const QTextLine line = layout->lineAt(i);
+                    const int from = std::max(mark.start, line.textStart());
+                    const int to = std::min(end, line.textStart() + line.textLength());
+                    if (from >= to)
+                        continue;
+                    qreal x1 = line.cursorToX(from);
+                    qreal x2 = line.cursorToX(to);
+                    if (x2 < x1)
+                        std::swap(x1, x2);
+                    const qreal y =
+                        at.y() + line.y() + line.ascent() + std::max(1.5, line.descent() / 2);
+                    drawWave(painter, at.x() + x1, at.x() + x2, y,
+                             std::clamp(line.descent() / 3, 2.0, 4.0));
+                }
+            }
+        }
+        if (block == last)
+            break;
+    }
+    painter.restore();
 }
 
 void SpellMarker::clearAll() {
     timer_->stop();
     QTextDocument *document = view_->document();
-    applying_ = true;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (!marksOf(block).isEmpty()) {
-            block.layout()->clearFormats();
-            document->markContentsDirty(block.position(), block.length());
-        }
-    }
-    applying_ = false;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (marksData(block))
+            block.setUserData(nullptr);
+    view_->viewport()->update();
 }
 
 void SpellMarker::extendMenu(QMenu *menu, const QPoint &viewportPoint) {

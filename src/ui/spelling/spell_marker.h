@@ -5,6 +5,7 @@
 #include <QTextLayout>
 
 class QMenu;
+class QPainter;
 class QTextBlock;
 class QTextEdit;
 class QTimer;
@@ -17,10 +18,12 @@ class MarkDictionaries;
 /// Marks the misspelled words of an editing view with a red wavy underline while the user
 /// types.
 ///
-/// Only the paragraphs on screen are checked, a moment after the last change or scroll, so
-/// typing never waits for it. The marks are formats of the paragraphs' layouts: they are not
-/// part of the document, are never saved and never enter the undo history. The word the caret
-/// stands at the end of is left alone until the user moves on from it.
+/// Only the paragraphs on screen are checked, a moment after the last change or scroll, and of
+/// those only the ones that changed since they were last checked or were never checked, so
+/// typing never waits for it. The marks are kept beside the paragraphs (never in their text or
+/// formats) and drawn over the text by `paint`: they are not part of the document, are never
+/// saved, never enter the undo history and never make the document lay itself out again. The
+/// word the caret stands at the end of is left alone until the user moves on from it.
 class SpellMarker : public QObject {
     Q_OBJECT
   public:
@@ -31,6 +34,9 @@ class SpellMarker : public QObject {
 
     /// Checks the paragraphs on screen now (the timer does it a moment after each change).
     void markVisible();
+    /// Draws the marks of the paragraphs within `exposed` (viewport coordinates) with
+    /// `painter`, which paints on the view's viewport after the text.
+    void paint(QPainter &painter, const QRect &exposed) const;
     /// Puts the suggestions, "Ignore All" and "Add to Dictionary" for the misspelled word at
     /// `viewportPoint` at the top of `menu`; nothing when the word there is not marked.
     void extendMenu(QMenu *menu, const QPoint &viewportPoint);
@@ -40,15 +46,19 @@ class SpellMarker : public QObject {
 
   private:
     void schedule();
-    bool markBlock(const QTextBlock &block, int caret);
+    QList<QTextLayout::FormatRange> misspelledIn(const QTextBlock &block, int caretOffset) const;
+    void contentsChanged(int position, int removed, int added);
     void clearAll();
+    /// The block's area on the viewport.
+    QRect viewportRect(const QTextBlock &block) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QTextEdit *view_;
     AppContext &context_;
     MarkDictionaries &dictionaries_;
     QTimer *timer_;
-    bool applying_ = false;
+    /// Raised whenever every mark must be made again (the dictionaries changed).
+    quint64 generation_ = 1;
 };
 
 } // namespace tarvellite::ui

@@ -13,6 +13,7 @@
 #include "ui/document/view_host.h"
 
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace tarvellite;
 using namespace tarvellite::ui;
@@ -87,6 +90,8 @@ class PictureTest : public QObject {
     void cornerHandlesResizeAsOneStepAtEveryZoom_data();
     void cornerHandlesResizeAsOneStepAtEveryZoom();
     void thePromptShowsEveryPictureKindAtFirst();
+    void aPictureRaisesOnlyItsOwnLine_data();
+    void aPictureRaisesOnlyItsOwnLine();
 };
 
 // The picture prompt opens in the picture folder on a filter that shows the pictures of every
@@ -365,3 +370,71 @@ void PictureTest::cornerHandlesResizeAsOneStepAtEveryZoom() {
 
 QTEST_MAIN(PictureTest)
 #include "picture_test.moc"
+
+void PictureTest::aPictureRaisesOnlyItsOwnLine_data() {
+    QTest::addColumn<bool>("fits"); // whether the picture fits after the last word
+    QTest::newRow("on the last line") << true;
+    QTest::newRow("too wide for the last line") << false;
+}
+
+void PictureTest::aPictureRaisesOnlyItsOwnLine() {
+    QFETCH(bool, fits);
+    const auto linesOf = [](const RichDocument &model) {
+        Fixture f;
+        f.view.resize(500, 600);
+        f.view.show();
+        fillTextDocument(f.view.document(), model);
+        const QTextBlock block = f.view.document()->firstBlock();
+        f.view.document()->documentLayout()->blockBoundingRect(block);
+        QList<QRectF> lines;
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            lines.append(block.layout()->lineAt(i).naturalTextRect().united(
+                block.layout()->lineAt(i).rect()));
+        return std::pair(lines, block.layout()->lineAt(block.layout()->lineCount() - 1));
+    };
+    // The fewest words that make three lines: the last line has room for a narrow picture.
+    RichDocument model;
+    model.paragraphs.assign(1, Paragraph{});
+    model.paragraphs[0].runs.assign(1, Run{});
+    QList<QRectF> plain;
+    qreal lastLineWidth = 0;
+    for (int words = 1; words < 400 && plain.size() < 3; ++words) {
+        model.paragraphs[0].runs[0].text += u"word ";
+        const auto [lines, last] = linesOf(model);
+        plain = lines;
+        lastLineWidth = last.naturalTextWidth();
+    }
+    QCOMPARE(plain.size(), 3);
+    const qreal room = plain[0].width() - lastLineWidth;
+    QVERIFY(room > 100);
+
+    // A picture 90 pixels high (96 dpi), narrower or wider than the room left on the last line.
+    const int widthPixels = fits ? 40 : int(room) + 20;
+    QImage image(widthPixels, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    const QByteArray png = encode(image, "PNG");
+    Picture picture;
+    picture.bytes.assign(png.begin(), png.end());
+    picture.pixelWidth = widthPixels;
+    picture.pixelHeight = 90;
+    picture.widthTwips = widthPixels * 15;
+    picture.heightTwips = 90 * 15;
+    model.pictures = {picture};
+    Run pictureRun;
+    pictureRun.text = u"\uFFFC";
+    pictureRun.pictureIndex = 0;
+    model.paragraphs[0].runs.push_back(pictureRun);
+    const QList<QRectF> shown = linesOf(model).first;
+
+    // The lines before the picture's keep their place and height; the picture's line holds it.
+    const int pictureLine = fits ? 2 : 3;
+    QCOMPARE(shown.size(), pictureLine + 1);
+    for (int i = 0; i < pictureLine; ++i) {
+        QCOMPARE(shown[i].top(), plain[i].top());
+        QCOMPARE(shown[i].height(), plain[i].height());
+    }
+    const qreal pitch = plain[1].top() - plain[0].top();
+    QCOMPARE(shown[pictureLine].top(), plain[pictureLine - 1].top() + pitch);
+    QVERIFY(shown[pictureLine].height() >= 90);
+    QVERIFY(shown[pictureLine].height() < 90 + plain[0].height());
+}

@@ -19,6 +19,8 @@
 #include "ui/input/input_router.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -132,7 +134,10 @@ class ViewTest : public QObject {
     void lineCountsWrappedLinesOfEarlierParagraphs();
     void undoAndRedoPutTheCaretAtTheEdit_data();
     void undoAndRedoPutTheCaretAtTheEdit();
-    void oneUndoStepPerKeystroke();
+    void typingIsUndoneWordByWord_data();
+    void typingIsUndoneWordByWord();
+    void typingStepBoundaries_data();
+    void typingStepBoundaries();
     void modifiedMarker();
     void emptyDocumentTypesInRibbonColour();
     void undoLimit();
@@ -565,23 +570,103 @@ void ViewTest::undoAndRedoPutTheCaretAtTheEdit() {
     QVERIFY(steps > 1);
 }
 
-void ViewTest::oneUndoStepPerKeystroke() {
-    TypingFixture t(0);
-    t.type(QStringLiteral("ab cd  e"));
-    QCOMPARE(t.text(), QStringLiteral("ab cd  e"));
+void ViewTest::typingIsUndoneWordByWord_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("steps"); // words, spaces and punctuation
+    // 62 characters: more than the default limit of 40 steps as single keystrokes.
+    QTest::newRow("English") << 0
+                             << "the quick brown fox jumps over the lazy dog and runs far away."
+                             << 26;
+    // Keys that take back the virama or a vowel sign and type another stay in the word.
+    QTest::newRow("Tamil phonetic") << 3 << "vaNakkam tamizh mozhi" << 5;
+    QTest::newRow("Hindi phonetic") << 1 << "namaste bhaarat" << 3;
+}
+
+void ViewTest::typingIsUndoneWordByWord() {
+    QFETCH(int, language);
+    QFETCH(QString, keys);
+    QFETCH(int, steps);
+    TypingFixture t(language);
+    qint64 now = 0;
+    t.view->setTypingClock([&now] { return now; });
+    QCOMPARE(t.view->undoLimit(), 40);
+    t.type(keys);
+    const QString typed = t.text();
     QStringList seen;
-    for (int i = 0; t.view->canUndo() && i < 100; ++i) {
+    while (t.view->canUndo() && seen.size() < 100) {
         t.key(Qt::Key_Z, Qt::ControlModifier);
         seen << t.text();
     }
-    QCOMPARE(seen, (QStringList{"ab cd  ", "ab cd ", "ab cd", "ab c", "ab ", "ab", "a", ""}));
-    // Ctrl+Y redoes like Ctrl+Shift+Z.
-    t.key(Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(t.text(), QStringLiteral("a"));
-    t.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(t.text(), QStringLiteral("ab"));
-    t.key(Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(t.text(), QStringLiteral("ab "));
+    QCOMPARE(seen.size(), steps);
+    QCOMPARE(seen.last(), QString());
+    // The last word goes first, then the space before it.
+    const qsizetype space = typed.lastIndexOf(QLatin1Char(' '));
+    if (!typed.endsWith(QLatin1Char('.')))
+        QCOMPARE(seen.first(), typed.left(space + 1));
+    QCOMPARE(seen.at(seen.size() - 2), typed.left(typed.indexOf(QLatin1Char(' '))));
+    // Redo takes the same steps forward; Ctrl+Y redoes like Ctrl+Shift+Z.
+    for (int i = 0; i < steps; ++i) {
+        if (i % 2)
+            t.key(Qt::Key_Y, Qt::ControlModifier);
+        else
+            t.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QCOMPARE(t.text(), typed);
+    QVERIFY(!t.view->canRedo());
+}
+
+void ViewTest::typingStepBoundaries_data() {
+    QTest::addColumn<QString>("between");    // what is done between typing "ab" and "cd"
+    QTest::addColumn<QStringList>("undone"); // the text after each undo
+    QTest::newRow("nothing") << "" << QStringList{""};
+    QTest::newRow("a space") << "space" << QStringList{"ab ", "ab", ""};
+    QTest::newRow("punctuation") << "comma" << QStringList{"ab,", "ab", ""};
+    QTest::newRow("a caret move") << "left right" << QStringList{"ab", ""};
+    QTest::newRow("a format change") << "bold" << QStringList{"ab", ""};
+    QTest::newRow("a paste") << "paste" << QStringList{"abxy", "ab", ""};
+    QTest::newRow("a pause") << "pause" << QStringList{"ab", ""};
+    QTest::newRow("a short pause") << "short pause" << QStringList{""};
+    QTest::newRow("a letter taken back") << "x backspace" << QStringList{""};
+}
+
+void ViewTest::typingStepBoundaries() {
+    QFETCH(QString, between);
+    QFETCH(QStringList, undone);
+    TypingFixture t(0);
+    qint64 now = 0;
+    t.view->setTypingClock([&now] { return now; });
+    const auto press = [&t](Qt::Key key, const QString &text = {}) {
+        QTest::sendKeyEvent(QTest::Click, t.view.get(), key, text, Qt::NoModifier);
+    };
+    t.type(QStringLiteral("ab"));
+    if (between == QLatin1String("space")) {
+        t.type(QStringLiteral(" "));
+    } else if (between == QLatin1String("comma")) {
+        t.type(QStringLiteral(","));
+    } else if (between == QLatin1String("left right")) {
+        press(Qt::Key_Left);
+        press(Qt::Key_Right);
+    } else if (between == QLatin1String("bold")) {
+        t.view->toggleBold();
+    } else if (between == QLatin1String("paste")) {
+        QApplication::clipboard()->setText(QStringLiteral("xy"));
+        t.view->paste();
+    } else if (between == QLatin1String("pause")) {
+        now += CTarvelLiteView::typingPauseMs;
+    } else if (between == QLatin1String("short pause")) {
+        now += CTarvelLiteView::typingPauseMs - 100;
+    } else if (between == QLatin1String("x backspace")) {
+        t.type(QStringLiteral("x"));
+        press(Qt::Key_Backspace, QStringLiteral("\b"));
+    }
+    t.type(QStringLiteral("cd"));
+    QStringList seen;
+    while (t.view->canUndo() && seen.size() < 10) {
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        seen << t.text();
+    }
+    QCOMPARE(seen, undone);
 }
 
 void ViewTest::modifiedMarker() {

@@ -14,6 +14,7 @@
 #include "ui/spelling/user_dict.h"
 #include "ui/spelling/user_words.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,7 @@ class SpellingUiTest : public QObject {
     void marksFollowTypingAndTheContextMenu();
     void marksInEveryLanguage();
     void checksEveryLanguageInOnePassClosestFirst();
+    void marksAreDrawnWithoutLayingTheTextOut();
     void editorEditsAndSavesSafely();
 
   private:
@@ -439,6 +441,69 @@ void SpellingUiTest::checksEveryLanguageInOnePassClosestFirst() {
     view->document()->setModified(false);
     answer_ = MessageAnswer::No;
     frame.close();
+}
+
+void SpellingUiTest::marksAreDrawnWithoutLayingTheTextOut() {
+    // Three paragraphs, each with one misspelled word.
+    view_->setPlainText(clean1 + " " + wrong1 + " " + clean1 + "\n" + clean1 + " " + wrong2 + " " +
+                        clean1 + "\n" + wrong3 + " " + clean1);
+    QTextCursor end(view_->document());
+    end.movePosition(QTextCursor::End);
+    view_->setTextCursor(end);
+    view_->viewport()->repaint();
+    // Marks are not text: making and changing them never makes the document lay out again.
+    int layouts = 0;
+    connect(view_->document()->documentLayout(), &QAbstractTextDocumentLayout::update, view_,
+            [&layouts] { ++layouts; });
+    auto *marker = view_->findChild<SpellMarker *>();
+    marker->markVisible();
+    const auto marks = [this](int paragraph) {
+        return SpellMarker::marksOf(view_->document()->findBlockByNumber(paragraph));
+    };
+    QCOMPARE(marks(0).size(), 1);
+    QCOMPARE(marks(1).size(), 1);
+    QCOMPARE(marks(2).size(), 1);
+    QCOMPARE(marks(1).first().start, clean1.size() + 1);
+    QCOMPARE(layouts, 0);
+
+    // Each mark is drawn as a red line under its word.
+    const auto redUnder = [this](int paragraph) {
+        const QTextBlock block = view_->document()->findBlockByNumber(paragraph);
+        const auto mark = SpellMarker::marksOf(block).first();
+        QTextCursor from(block), to(block);
+        from.setPosition(block.position() + mark.start);
+        to.setPosition(block.position() + mark.start + mark.length);
+        const QRect word = view_->cursorRect(from).united(view_->cursorRect(to));
+        const QImage shown = view_->viewport()->grab().toImage();
+        int red = 0;
+        for (int y = word.top(); y <= word.bottom() + 4; ++y)
+            for (int x = word.left(); x <= word.right(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 120 && c.blue() < 120;
+            }
+        return red;
+    };
+    QVERIFY(redUnder(1) > 5);
+
+    // A paragraph edited is checked again; the others keep their marks.
+    QTextCursor fix(view_->document()->findBlockByNumber(1));
+    fix.setPosition(fix.position() + clean1.size() + 1 + wrong2.size());
+    fix.insertText(QStringLiteral("்"));
+    layouts = 0;
+    QTRY_VERIFY(marks(1).isEmpty());
+    QCOMPARE(marks(0).size(), 1);
+    QCOMPARE(marks(2).size(), 1);
+    QCOMPARE(layouts, 0);
+    // Typing before a mark moves it along with its word until the paragraph is checked.
+    QTextCursor before(view_->document()->firstBlock());
+    before.insertText(clean1 + " ");
+    QCOMPARE(marks(0).size(), 1);
+    QCOMPARE(marks(0).first().start, 2 * (clean1.size() + 1));
+    layouts = 0;
+    marker->markVisible();
+    QCOMPARE(marks(0).size(), 1);
+    QCOMPARE(marks(0).first().start, 2 * (clean1.size() + 1));
+    QCOMPARE(layouts, 0);
 }
 
 void SpellingUiTest::editorEditsAndSavesSafely() {
