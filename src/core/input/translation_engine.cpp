@@ -118,7 +118,11 @@ bool TranslationEngine::TranslateKeyMessage(const KeyMessage &message, TargetKin
         if (message.ctrlDown && ch != 0 && t) {
             std::array<char16_t, 4> out{};
             t->beginKeystroke();
-            const int count = TranslateCharacter(ch, shifted(), m.ctrlLatch != 0, out, kind);
+            int count = TranslateCharacter(ch, shifted(), m.ctrlLatch != 0, out, kind);
+            const KBDTYPE *type = context_.currentKeyboardType();
+            if (count > 0 && type && type->hasCompositions() &&
+                context_.currentLanguageIndex() != 0)
+                compositionRules(out, count, *t);
             if (count > 0) {
                 deliver(out, count, kind);
                 markComposed(*t);
