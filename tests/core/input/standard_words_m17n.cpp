@@ -36,6 +36,8 @@ const std::vector<Standard> &standards() {
         {"KN", "InScript", "kn-IN", "kn", "inscript2", {}},
         {"TE", "InScript", "te-IN", "te", "inscript2", {}},
         {"ML", "InScript", "ml-IN", "ml", "inscript2", {}},
+        // m17n's InScript 2 for Tamil types a space after ோ; its InScript 1 gives the letters
+        // of the word lists on the same keys.
         {"TA", "InScript", "ta-IN", "ta", "inscript", {}},
         {"SI",
          "Wijesekara",
