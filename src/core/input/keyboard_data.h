@@ -144,6 +144,9 @@ struct KBDDATA {
         }
         return false;
     }
+    /// Whether the composition table lists pre-base signs: the keyboard is typed in the order
+    /// the letters are seen.
+    bool hasPreBaseSigns() const { return units[compositionTableFirst] != 0; }
     /// What `typed` right after `earlier` becomes by the composition table, or 0.
     char16_t composition(char16_t earlier, char16_t typed) const {
         int i = 0;

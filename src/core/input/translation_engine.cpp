@@ -558,6 +558,14 @@ void TranslationEngine::compositionRules(std::array<char16_t, 4> &out, int &coun
                                                            : Composed::PreBasePlaced;
         return;
     }
+    // Typed in the order the letters are seen, the repaya (ර්‍) comes after the consonant it
+    // stands on: written before it (l u ~ h gives කර්‍මය).
+    if (keys.hasPreBaseSigns() && count == 3 && lang.isConsonant(typed) && out[1] == lang.virama &&
+        out[2] == 0x200D && lang.isConsonant(before)) {
+        deleteBeforeCaret(t);
+        out[count++] = before;
+        return;
+    }
     if (count == 1 && keys.isPreBaseSign(typed))
         composing_ = Composed::PreBaseWaiting;
 }

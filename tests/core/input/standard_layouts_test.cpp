@@ -77,7 +77,9 @@ TEST(StandardWijesekara, TypesTheKombuvaBeforeItsConsonant) {
          {"lf", "කෙ", "a kombuva typed last waits on its own"},
          {"flfl", "කෙකෙ", "a new kombuva starts the next syllable"},
          {"fl t", "කෙ එ"},
-         {"lDD", "කෲ"}});
+         {"lDD", "කෲ"},
+         {"lu~h", "කර්‍මය", "the repaya follows the consonant it stands on"},
+         {"~u", "ර්‍ම"}});
 }
 
 // The kombuva waits only while the typist goes on typing where it stands.
