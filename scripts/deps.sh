@@ -13,6 +13,7 @@ packages=(
     dbus at-spi2-core python3-pyatspi
     fonts-noto-core
     emacs-nox
+    m17n-db libm17n-dev
 )
 
 missing=()

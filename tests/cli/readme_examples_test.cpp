@@ -174,7 +174,7 @@ TEST(Readme, LayoutsTableTypesTheStatedText) {
                 << language << " keyboard " << keyboard << " keys \"" << keys[i] << "\"";
         }
     }
-    EXPECT_EQ(rows, 14) << "two keyboards or more for each of the six Indian languages";
+    EXPECT_EQ(rows, 15) << "two keyboards or more for each of the six Indian languages";
     EXPECT_GE(examples, 30);
 }
 

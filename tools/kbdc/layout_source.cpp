@@ -14,6 +14,12 @@ namespace tarvellite {
 
 namespace {
 
+// The pre-base signs and compositions of one keyboard, as the source gives them.
+struct Compositions {
+    std::vector<char16_t> preBase;
+    std::vector<char16_t> entries;
+};
+
 struct Cell {
     std::u16string units;
     int counted = 0;
@@ -151,6 +157,7 @@ Result<LanguageSource> parseLayoutSource(std::string_view text, const std::strin
     std::array<int, 4> ruleCounts{};
     int selected = -1;
     std::vector<std::array<bool, keyPositionCount>> keySeen;
+    std::vector<Compositions> compositions;
     bool sawLanguage = false;
     int lineNo = 0;
 
@@ -245,6 +252,7 @@ Result<LanguageSource> parseLayoutSource(std::string_view text, const std::strin
                 lang.keys.back().units[i] = 0;
             keySeen.emplace_back();
             keySeen.back().fill(false);
+            compositions.emplace_back();
         } else if (head == "rule") {
             if (!lang.hasPhonetic || !lang.keyboards.back().isPhonetic())
                 return fail("rules belong to a phonetic keyboard");
@@ -280,6 +288,39 @@ Result<LanguageSource> parseLayoutSource(std::string_view text, const std::strin
             if (ec != std::errc() || p != w[5].data() + w[5].size() || erase < 0 || erase > 2)
                 return fail("the erase count is 0, 1 or 2");
             rule.eraseCount = erase;
+        } else if (head == "typing") {
+            if (lang.keyboards.empty())
+                return fail("typing belongs to a keyboard");
+            if (w.size() != 2 || w[1] != "standard")
+                return fail("typing standard");
+            lang.keyboards.back().typingRules |= typingStandard;
+        } else if (head == "pre-base" || head == "compose") {
+            if (lang.keyboards.empty())
+                return fail(std::string(head) + " belongs to a keyboard");
+            if (lang.keyboards.back().isPhonetic())
+                return fail(std::string(head) + " belongs to a typewriter keyboard");
+            Compositions &table = compositions.back();
+            std::vector<char16_t> unitsOfLine;
+            for (std::size_t i = 1; i < w.size(); ++i) {
+                Result<char16_t> u = parseUnit(w[i]);
+                if (!u)
+                    return fail(u.error().message);
+                unitsOfLine.push_back(*u);
+            }
+            if (head == "pre-base") {
+                if (unitsOfLine.empty())
+                    return fail("pre-base S...");
+                table.preBase.insert(table.preBase.end(), unitsOfLine.begin(), unitsOfLine.end());
+            } else {
+                if (unitsOfLine.size() != 3)
+                    return fail("compose EARLIER TYPED RESULT");
+                table.entries.insert(table.entries.end(), unitsOfLine.begin(), unitsOfLine.end());
+            }
+            if (table.preBase.size() + 1 + table.entries.size() > KBDDATA::compositionTableSize)
+                return fail("the composition table holds at most " +
+                            std::to_string(KBDDATA::compositionTableSize) +
+                            " units: the pre-base signs, one more, and three per composition");
+            lang.keyboards.back().typingRules |= typingCompositions;
         } else if (head == "delinker" || head == "pulli-pairs") {
             if (lang.keyboards.empty())
                 return fail(std::string(head) + " belongs to a keyboard");
@@ -352,6 +393,20 @@ Result<LanguageSource> parseLayoutSource(std::string_view text, const std::strin
         }
         if (pos > text.size())
             break;
+    }
+    // The composition table takes the place of the Ctrl+Shift counts, which are never read.
+    for (std::size_t i = 0; i < lang.keyboards.size(); ++i) {
+        if (!lang.keyboards[i].hasCompositions())
+            continue;
+        KBDDATA &data = lang.keys[i];
+        for (int u = 0; u < KBDDATA::compositionTableSize; ++u)
+            data.units[KBDDATA::compositionTableFirst + u] = 0;
+        std::size_t at = KBDDATA::compositionTableFirst;
+        for (char16_t u : compositions[i].preBase)
+            data.units[at++] = u;
+        ++at;
+        for (char16_t u : compositions[i].entries)
+            data.units[at++] = u;
     }
     if (!sawLanguage)
         return fail("no language line");

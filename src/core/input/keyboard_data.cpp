@@ -270,6 +270,7 @@ Result<KeyboardTables> parseKeyboardData(std::span<const std::uint8_t> bytes, bo
             KBDTYPE &type = t.keyboardTypeTable[k];
             type.name = fixedString(typeRec, 0, 32);
             type.layoutKind = le32(typeRec, 32);
+            type.typingRules = le32(typeRec, 36);
             KBDDATA &data = t.keyboardDataTable[k];
             for (std::size_t u = 0; u < data.units.size(); ++u)
                 data.units[u] = le16(dataRec, 2 * u);
@@ -330,7 +331,7 @@ Bytes serializeKeyboardData(const KeyboardTables &tables) {
             const KBDTYPE &type = tables.keyboardTypeTable.at(k);
             w.fixedUtf16(type.name, 32);
             w.i32(type.layoutKind);
-            w.zeros(4);
+            w.i32(type.typingRules);
             for (std::uint16_t u : tables.keyboardDataTable.at(k).units)
                 w.u16(u);
             if (type.isPhonetic())

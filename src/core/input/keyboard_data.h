@@ -59,11 +59,23 @@ struct LANGDETAILS {
     }
 };
 
+/// `KBDTYPE::typingRules`: the keyboard types exactly what its standard says. A vowel-letter key
+/// types the letter after a consonant too, and the composition rules of Enhanced editing, the
+/// automatic virama and the removal of a virama at the end of a word do not apply.
+inline constexpr std::int32_t typingStandard = 1;
+/// `KBDTYPE::typingRules`: the keyboard's key table carries a composition table (see `KBDDATA`).
+inline constexpr std::int32_t typingCompositions = 2;
+
 /// One keyboard's name and kind (40 bytes on disk).
 struct KBDTYPE {
     std::u16string name;
     std::int32_t layoutKind = 0;
+    /// `typingStandard` and `typingCompositions`; 0 for a keyboard that types by the rules of
+    /// its kind alone.
+    std::int32_t typingRules = 0;
     bool isPhonetic() const { return layoutKind == phoneticLayoutKind; }
+    bool typesStandard() const { return (typingRules & typingStandard) != 0; }
+    bool hasCompositions() const { return (typingRules & typingCompositions) != 0; }
 };
 
 /// One keyboard's key table (2000 bytes on disk): 1000 units in 20 arrays of 50.
@@ -114,6 +126,41 @@ struct KBDDATA {
     }
     /// Whether the layout composes as Tamil99 does (it has a delinker or pulli pairs).
     bool hasComposition() const { return !compositionEmpty(0) || !compositionEmpty(1); }
+
+    /// On a keyboard whose type has `typingCompositions`, the count array of the Ctrl+Shift
+    /// layer (which is never read as counts) holds its composition table: the pre-base signs,
+    /// which the typist types before their consonant, up to a 0; then entries of three units
+    /// (earlier, typed, result) up to an earlier unit of 0 or the end of the array.
+    static constexpr int compositionTableFirst = 150;
+    static constexpr int compositionTableSize = 50;
+    /// Whether `u` is one of the pre-base signs of the composition table.
+    bool isPreBaseSign(char16_t u) const {
+        for (int i = 0; i < compositionTableSize; ++i) {
+            const char16_t v = units[compositionTableFirst + i];
+            if (v == 0)
+                return false;
+            if (v == u)
+                return true;
+        }
+        return false;
+    }
+    /// Whether the composition table lists pre-base signs: the keyboard is typed in the order
+    /// the letters are seen.
+    bool hasPreBaseSigns() const { return units[compositionTableFirst] != 0; }
+    /// What `typed` right after `earlier` becomes by the composition table, or 0.
+    char16_t composition(char16_t earlier, char16_t typed) const {
+        int i = 0;
+        while (i < compositionTableSize && units[compositionTableFirst + i] != 0)
+            ++i;
+        for (++i; i + 2 < compositionTableSize; i += 3) {
+            const std::uint16_t *e = &units[compositionTableFirst + i];
+            if (e[0] == 0)
+                return 0;
+            if (e[0] == earlier && e[1] == typed)
+                return static_cast<char16_t>(e[2]);
+        }
+        return 0;
+    }
 };
 
 /// One phonetic rule of a section (h, M, R or u).

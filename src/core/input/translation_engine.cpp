@@ -118,7 +118,11 @@ bool TranslationEngine::TranslateKeyMessage(const KeyMessage &message, TargetKin
         if (message.ctrlDown && ch != 0 && t) {
             std::array<char16_t, 4> out{};
             t->beginKeystroke();
-            const int count = TranslateCharacter(ch, shifted(), m.ctrlLatch != 0, out, kind);
+            int count = TranslateCharacter(ch, shifted(), m.ctrlLatch != 0, out, kind);
+            const KBDTYPE *type = context_.currentKeyboardType();
+            if (count > 0 && type && type->hasCompositions() &&
+                context_.currentLanguageIndex() != 0)
+                compositionRules(out, count, *t);
             if (count > 0) {
                 deliver(out, count, kind);
                 markComposed(*t);
@@ -160,13 +164,17 @@ bool TranslationEngine::TranslateKeyMessage(const KeyMessage &message, TargetKin
         if (context_.currentLanguageIndex() == 0 && !letter && !capsLockHeld_)
             shift = m.shiftLatch != 0;
         int count = TranslateCharacter(ch, shift, m.ctrlLatch != 0, out, kind);
+        const KBDTYPE *type = context_.currentKeyboardType();
+        const bool standard = type && type->typesStandard();
         if (kind != TargetKind::TargetCombo && context_.currentLanguageIndex() != 0 &&
-            options_.enhancedEditing && count > 0) {
+            options_.enhancedEditing && count > 0 && !standard) {
             if (context_.currentLanguage().isConsonant(out[0]))
                 doubledConsonantRule(out, count, *t);
             else
                 signReplacementRule(out, *t);
         }
+        if (type && type->hasCompositions() && context_.currentLanguageIndex() != 0 && count > 0)
+            compositionRules(out, count, *t);
         deliver(out, count, kind);
         markComposed(*t);
         context_.ReleaseStickyModifiers();
@@ -210,9 +218,11 @@ int TranslationEngine::TranslateCharacter(char32_t ch, bool shifted, bool ctrl,
 
     const int vowel = lang.vowelIndex(out[0]);
     // The delinker after a consonant confirms its inherent vowel and types nothing; a vowel
-    // after a consonant so confirmed stays a letter of its own.
+    // after a consonant so confirmed stays a letter of its own. A keyboard that types as its
+    // standard says has keys for the signs, and its vowel-letter keys type the letters (कई,
+    // गए on InScript).
     if (vowel >= 0 && prior_ != Composed::Delinked &&
-        ReadContext(*t, false, true, false, false).result == 1) {
+        ReadContext(*t, false, true, false, false).result == 1 && !type->typesStandard()) {
         if (out[0] == keys->delinker())
             composing_ = Composed::Delinked;
         out[0] = lang.signOfVowel(vowel);
@@ -481,7 +491,11 @@ void TranslationEngine::signReplacementRule(std::array<char16_t, 4> &out, TextTa
 
 void TranslationEngine::wordEndViramaRule(std::uint32_t ch, TextTarget &t) {
     const LANGDETAILS &lang = context_.currentLanguage();
-    if (lang.viramaMode != 1 || context_.currentLanguageIndex() < 0)
+    // A virama typed on a standard keyboard is the typist's own (आत्मसात्): only the virama
+    // that a phonetic consonant key adds goes with the end of the word.
+    const KBDTYPE *type = context_.currentKeyboardType();
+    if (lang.viramaMode != 1 || context_.currentLanguageIndex() < 0 ||
+        (type && type->typesStandard()))
         return;
     const auto [start, end] = t.GetSelection();
     // Backspace over a selection removes the selection and nothing else.
@@ -497,6 +511,63 @@ void TranslationEngine::wordEndViramaRule(std::uint32_t ch, TextTarget &t) {
     } else if (ch == 8) {
         t.SetCaret(t.GetSelection().second);
     }
+}
+
+void TranslationEngine::compositionRules(std::array<char16_t, 4> &out, int &count, TextTarget &t) {
+    const KBDDATA &keys = *context_.currentKeyboardData();
+    const LANGDETAILS &lang = context_.currentLanguage();
+    const Context r = ReadContext(t, false, false, false, true);
+    const char16_t before = r.result == 2 ? r.ctx2 : r.result == 1 ? r.ctx1 : 0;
+    const char16_t typed = out[0];
+    const bool waiting = prior_ == Composed::PreBaseWaiting;
+    const bool placed = prior_ == Composed::PreBasePlaced;
+    const bool beforeIsPreBase = before != 0 && keys.isPreBaseSign(before);
+
+    // A unit typed right after another that the keyboard composes with it (අ ා gives ආ, the
+    // kombuva and ා give ො). A pre-base sign that has found its consonant composes only with
+    // a sign that follows it; a new pre-base sign or a letter starts the next syllable.
+    if (count == 1 && before != 0) {
+        const char16_t result = keys.composition(before, typed);
+        const bool allowed = !beforeIsPreBase || waiting ||
+                             (placed && lang.isVowelSign(typed) && !keys.isPreBaseSign(typed)) ||
+                             (placed && typed == lang.virama);
+        if (result != 0 && allowed) {
+            // A joiner as the result follows the earlier unit (d d gives the explicit ्‌).
+            if (result != 0x200C && result != 0x200D)
+                deleteBeforeCaret(t);
+            out[0] = result;
+            if (keys.isPreBaseSign(result) && waiting)
+                composing_ = Composed::PreBaseWaiting;
+            return;
+        }
+    }
+    // The waiting pre-base sign goes after the consonant typed next (f m gives පෙ).
+    if (waiting && beforeIsPreBase && lang.isConsonant(typed) && count < slotCount) {
+        deleteBeforeCaret(t);
+        out[count++] = before;
+        composing_ = Composed::PreBasePlaced;
+        return;
+    }
+    // A key that joins a consonant to the one the pre-base sign stands on (the yansaya ්‍ය,
+    // the joiner ්‍) goes before the sign; after the joiner the sign waits for its consonant.
+    if (placed && beforeIsPreBase && typed == lang.virama && count > 1 && count < slotCount) {
+        deleteBeforeCaret(t);
+        const char16_t last = out[count - 1];
+        out[count++] = before;
+        composing_ = last == lang.virama || last == 0x200D ? Composed::PreBaseWaiting
+                                                           : Composed::PreBasePlaced;
+        return;
+    }
+    // Typed in the order the letters are seen, the repaya (ර්‍) comes after the consonant it
+    // stands on: written before it (l u ~ h gives කර්‍මය).
+    if (keys.hasPreBaseSigns() && count == 3 && lang.isConsonant(typed) && out[1] == lang.virama &&
+        out[2] == 0x200D && lang.isConsonant(before)) {
+        deleteBeforeCaret(t);
+        out[count++] = before;
+        return;
+    }
+    if (count == 1 && keys.isPreBaseSign(typed))
+        composing_ = Composed::PreBaseWaiting;
 }
 
 TranslationEngine::Composed TranslationEngine::takeComposed(TextTarget &t) {

@@ -103,7 +103,9 @@ class TranslationEngine {
   private:
     /// What the last keystroke did that the next one on a composing layout (Tamil99) must know:
     /// it gave a consonant its automatic virama, or it confirmed a consonant with the delinker.
-    enum class Composed { None, AutoPulli, Delinked };
+    /// On a keyboard with pre-base signs: it typed such a sign, which waits for its consonant,
+    /// or it placed the sign after its consonant.
+    enum class Composed { None, AutoPulli, Delinked, PreBaseWaiting, PreBasePlaced };
     /// Where that keystroke left the caret, so that it counts only while the typist goes on
     /// typing there.
     struct ComposedMark {
@@ -132,6 +134,7 @@ class TranslationEngine {
     int shortVowelPath(char32_t ch, bool shifted, std::array<char16_t, 4> &out, TextTarget &t);
     void doubledConsonantRule(std::array<char16_t, 4> &out, int &count, TextTarget &t);
     void signReplacementRule(std::array<char16_t, 4> &out, TextTarget &t);
+    void compositionRules(std::array<char16_t, 4> &out, int &count, TextTarget &t);
     void wordEndViramaRule(std::uint32_t ch, TextTarget &t);
     void deleteBeforeCaret(TextTarget &t);
 

@@ -315,5 +315,74 @@ k க
         << "a delinker belongs to a keyboard";
 }
 
+// Standard typing and the composition table are properties of the layout data: any script's
+// typewriter keyboard can have its pre-base signs typed before their consonant.
+TEST(LayoutSource, StandardTypingAndCompositionsSurviveTheDataFileAndCompose) {
+    const std::string source = std::string(testSource) + R"(
+keyboard "Visual" typewriter
+typing standard
+pre-base ெ ே
+compose ெ ா ொ
+compose ே ா ோ
+compose அ ா ஆ
+compose ் ் \u200C
+k க
+t ட
+z ெ
+x ே
+e ா
+g அ
+d ்
+j இ
+\\ ்\u200D
+)";
+    Result<LanguageSource> lang = parseLayoutSource(source, "test");
+    ASSERT_TRUE(lang.ok()) << lang.error().describe();
+    std::vector<LanguageSource> languages;
+    for (std::string_view src : {latinSource, std::string_view(source)}) {
+        Result<LanguageSource> l = parseLayoutSource(src, "test");
+        ASSERT_TRUE(l.ok()) << l.error().describe();
+        languages.push_back(*l);
+    }
+    Result<KeyboardTables> read =
+        parseKeyboardData(serializeKeyboardData(assembleTables(languages)));
+    ASSERT_TRUE(read.ok()) << read.error().describe();
+    const KBDTYPE &visual = read->keyboardTypeTable.back();
+    EXPECT_TRUE(visual.typesStandard());
+    EXPECT_TRUE(visual.hasCompositions());
+    EXPECT_EQ(read->keyboardTypeTable[1].typingRules, 0) << "other keyboards keep their rules";
+    const KBDDATA &keys = read->keyboardDataTable.back();
+    EXPECT_TRUE(keys.isPreBaseSign(u'ே'));
+    EXPECT_FALSE(keys.isPreBaseSign(u'ா'));
+    EXPECT_EQ(keys.composition(u'ே', u'ா'), u'ோ');
+    EXPECT_EQ(keys.composition(u'ா', u'ே'), 0);
+
+    for (bool enhanced : {true, false})
+        testing::expectTyping(*read, "HI", "Visual",
+                              {{"zk", "கெ", "the pre-base sign waits for its consonant"},
+                               {"xke", "கோ", "and composes with the sign after it"},
+                               {"zkzt", "கெடெ", "a new pre-base sign starts a new syllable"},
+                               {"kz", "கெ", "a sign typed last waits alone"},
+                               {"zk\\\\t", "க்\u200Dடெ", "a joined consonant takes the sign"},
+                               {"ge", "ஆ"},
+                               {"kj", "கஇ", "the vowel-letter key types the letter"},
+                               {"kdj", "க்இ"},
+                               {"kdd", "க்\u200C", "a joiner as result follows"},
+                               {"kd ", "க் ", "the typed virama stays at the end of a word"}},
+                              TypingOptions::withEngine(enhanced, true));
+
+    for (const std::string &bad : {std::string("compose ா ே"), std::string("pre-base"),
+                                   std::string("typing exact"), std::string("compose ாா ே ோ")}) {
+        Result<LanguageSource> r = parseLayoutSource(source + bad + "\n", "test");
+        EXPECT_FALSE(r.ok()) << bad;
+    }
+    std::string tooMany;
+    for (int i = 0; i < 16; ++i)
+        tooMany += "compose அ ா ஆ\n";
+    EXPECT_FALSE(parseLayoutSource(source + tooMany, "test").ok()) << "the table has 50 units";
+    EXPECT_FALSE(parseLayoutSource(std::string(testSource) + "compose அ ா ஆ\n", "test").ok())
+        << "compositions belong to a typewriter keyboard (the last one here is phonetic)";
+}
+
 } // namespace
 } // namespace tarvellite

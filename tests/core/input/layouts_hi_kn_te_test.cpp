@@ -54,21 +54,25 @@ TEST(HindiInScript, TypesCommonWords) {
                   {"1947", "१९४७"}});
 }
 
-TEST(HindiInScript, ComposesVowelsAndHalant) {
-    expectTyping(shippedTables(), "HI", "InScript",
-                 {{"E", "आ", "a vowel on its own"},
-                  {"kE", "का", "a vowel after a consonant becomes its sign"},
-                  {"kD", "क", "अ after a consonant leaves the consonant alone"},
-                  {"kes", "के", "a second sign replaces the first"},
-                  {"kdF", "कि", "a vowel after the halant replaces it with its sign"},
-                  {"kd ", "क ", "a halant at the end of a word goes"},
-                  {"kd\\b", "", "Backspace after a halant takes the consonant too"},
-                  {"kdk", "क्क"},
-                  {"hkdke", "पक्का", "a typed halant is not doubled"}});
+TEST(HindiInScript, TypesExactlyWhatTheStandardSays) {
+    // Enhanced editing rewrites nothing on a standard layout, so both settings type the same.
+    for (bool enhanced : {true, false})
+        expectTyping(shippedTables(), "HI", "InScript",
+                     {{"E", "आ", "a vowel on its own"},
+                      {"kE", "कआ", "a vowel-letter key types the letter after a consonant"},
+                      {"kD", "कअ"},
+                      {"kes", "काे", "a second sign does not replace the first"},
+                      {"kdF", "क्इ", "nor does a vowel replace the halant"},
+                      {"kd ", "क् ", "a typed halant stays at the end of a word"},
+                      {"kd\\b", "क"},
+                      {"kdd", "क्\u200C", "d d is the explicit halant"},
+                      {"kdk", "क्क"},
+                      {"hkdke", "पक्का", "a typed halant is not doubled"}},
+                     TypingOptions::withEngine(enhanced, true));
     // The automatic virama is Tamil's: a repeated consonant stays as typed, as ममता needs.
     for (bool autoPulli : {true, false})
         expectTyping(shippedTables(), "HI", "InScript",
-                     {{"cclE", "ममता"}, {"hhrle", "पपीता"}, {"hkke", "पकका"}},
+                     {{"ccle", "ममता"}, {"hhrle", "पपीता"}, {"hkke", "पकका"}},
                      withAutoPulli(autoPulli));
 }
 
@@ -180,14 +184,16 @@ TEST(KannadaInScript, TypesCommonWords) {
                   {"2024", "೨೦೨೪"}});
 }
 
-TEST(KannadaInScript, ComposesVowelsAndHalant) {
-    expectTyping(shippedTables(), "KN", "InScript",
-                 {{"kE", "ಕಾ"},
-                  {"kD", "ಕ"},
-                  {"kes", "ಕೇ"},
-                  {"kdF", "ಕಿ"},
-                  {"kd ", "ಕ್ ", "a final halant stays"},
-                  {"kd\\b", "ಕ"}});
+TEST(KannadaInScript, TypesExactlyWhatTheStandardSays) {
+    for (bool enhanced : {true, false})
+        expectTyping(shippedTables(), "KN", "InScript",
+                     {{"kE", "ಕಆ"},
+                      {"kD", "ಕಅ"},
+                      {"kes", "ಕಾೇ"},
+                      {"kdF", "ಕ್ಇ"},
+                      {"kd ", "ಕ್ ", "a final halant stays"},
+                      {"kd\\b", "ಕ"}},
+                     TypingOptions::withEngine(enhanced, true));
 }
 
 TEST(KannadaPhonetic, TypesCommonWords) {
@@ -268,14 +274,16 @@ TEST(TeluguInScript, TypesCommonWords) {
                   {"2024", "౨౦౨౪"}});
 }
 
-TEST(TeluguInScript, ComposesVowelsAndHalant) {
-    expectTyping(shippedTables(), "TE", "InScript",
-                 {{"kE", "కా"},
-                  {"kD", "క"},
-                  {"kes", "కే"},
-                  {"kdF", "కి"},
-                  {"kd ", "క్ ", "a final halant stays"},
-                  {"kX", "కఁ"}});
+TEST(TeluguInScript, TypesExactlyWhatTheStandardSays) {
+    for (bool enhanced : {true, false})
+        expectTyping(shippedTables(), "TE", "InScript",
+                     {{"kE", "కఆ"},
+                      {"kD", "కఅ"},
+                      {"kes", "కాే"},
+                      {"kdF", "క్ఇ"},
+                      {"kd ", "క్ ", "a final halant stays"},
+                      {"kX", "కఁ"}},
+                     TypingOptions::withEngine(enhanced, true));
 }
 
 TEST(TeluguPhonetic, TypesCommonWords) {

@@ -165,7 +165,8 @@ TEST(TamilInScript, TypesCommonWords) {
     expectTyping(shippedTables(), "TA", "InScript",
                  {{"lcfBd", "தமிழ்"},
                   {"bCkdkcd", "வணக்கம்"},
-                  {"bCkkcd", "வணக்கம்", "a repeated consonant gets its pulli"},
+                  {"bCkkcd", "வணககம்", "InScript has no automatic pulli"},
+                  {"D'fldllg", "அடித்தது", "the pulli is typed where it stands"},
                   {"Dcdce", "அம்மா"},
                   {"Fvdlf/e", "இந்தியா"},
                   {"Wvdlg", "ஐந்து"},
@@ -174,9 +175,9 @@ TEST(TamilInScript, TypesCommonWords) {
                   {"k`", "கொ"},
                   {"ka", "கோ"},
                   {"kq", "கௌ"},
-                  {"kD", "க", "அ after a consonant leaves nothing behind"},
+                  {"kD", "கஅ", "a vowel-letter key types the letter after a consonant"},
                   {"ke", "கா"},
-                  {"kdE", "கா"},
+                  {"kdE", "க்ஆ", "the letter does not replace the pulli"},
                   {"&e", "க்ஷா"},
                   {"_", "ஃ"},
                   {"ve>", "நா।"},
@@ -275,9 +276,11 @@ TEST(MalayalamInScript, TypesCommonWords) {
                   {"br'd", "വീട്", "the virama stays at the end of a word"},
                   {"k=", "കൃ"},
                   {"k`", "കൊ"},
-                  {"kq", "കൌ"},
-                  {"kD", "ക", "അ after a consonant leaves nothing behind"},
-                  {"kes", "കേ", "a second sign replaces the first"},
+                  {"kq", "കൗ", "q is the au length mark, as in InScript 2"},
+                  {"k^q", "കൌ", "Ctrl+Q the au sign (AltGr+Q in the standard)"},
+                  {"kD", "കഅ", "a vowel-letter key types the letter after a consonant"},
+                  {"kes", "കാേ", "a second sign does not replace the first"},
+                  {"]|", "]|"},
                   {"k&", "കക്ഷ"},
                   {"2024", "൨൦൨൪"}});
 }
@@ -341,8 +344,8 @@ TEST(MalayalamPhonetic, VowelsAndRules) {
 // ---------------------------------------------------------------------------------------------
 // Sinhala
 
-TEST(SinhalaWijesekara, TypesCommonWords) {
-    expectTyping(shippedTables(), "SI", "Wijesekara",
+TEST(SinhalaUnicodeOrder, TypesCommonWords) {
+    expectTyping(shippedTables(), "SI", "Unicode order",
                  {{",xld", "ලංකා"},
                   {"wuaud", "අම්මා"},
                   {"Y`S ,xld", "ශ්‍රී ලංකා", "` is the rakaransaya"},
@@ -442,7 +445,8 @@ TEST(TamilMalayalamSinhalaCtrlLayer, TypesJoinersAndSignsAndLeavesShortcuts) {
         {"TA", "Phonetic", "k", "க்", "ஃ", "ஸ்ரீ", true},
         {"ML", "InScript", "kd", "ക്", "ൗ", "ഃ", true},
         {"ML", "Phonetic", "k", "ക്", "ൗ", "ഃ", true},
-        {"SI", "Wijesekara", "la", "ක්", "ඓ", "ඃ", false},
+        {"SI", "Wijesekara", "la", "ක්", "", "ඃ", false},
+        {"SI", "Unicode order", "la", "ක්", "ඓ", "ඃ", false},
         {"SI", "Phonetic", "k", "ක්", "ර්\u200D", "ඃ", false},
     };
     const KeyboardTables &tables = shippedTables();

@@ -37,10 +37,11 @@ TEST(TypewriterLayouts, AgreeWithXkbData) {
     // Where we follow the standard rather than xkb: minus keeps "-" (Kannada, Telugu, with the
     // visarga on Shift) and Tamil InScript keeps "-" and "=" (xkb: ௱ ௲) and types the Tamil zero
     // on 0 (xkb: the sign for ten); Telugu has ఞ on Shift+] as the enhanced InScript; xkb's
-    // Shift+B in Kannada is an unassigned code point.
+    // Shift+B in Kannada is an unassigned code point; Malayalam q is the au length mark ൗ of
+    // InScript 2 (xkb: the older au sign ൌ, which is on AltGr there).
     const std::set<std::string> exceptions = {"KN kan AE11 0", "TE tel AE11 0", "TE tel AD12 0",
                                               "KN kan AB05 1", "TA tam AE10 0", "TA tam AE11 0",
-                                              "TA tam AE12 0"};
+                                              "TA tam AE12 0", "ML mal AD01 0"};
     const struct {
         const char *code, *section, *keyboard;
         int minimum;

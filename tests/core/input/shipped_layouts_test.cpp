@@ -82,6 +82,9 @@ TEST(ShippedLayouts, ShortcutKeysHaveNoCtrlLayer) {
             EXPECT_EQ(d.unitCount(LayerCtrl, key), 0)
                 << "keyboard " << k << " takes Ctrl+" << c << " from the program";
         }
+        // A composition table takes the place of the Ctrl+Shift counts.
+        if (t.keyboardTypeTable[k].hasCompositions())
+            continue;
         for (int key = 0; key < keyPositionCount; ++key)
             EXPECT_EQ(d.units[KBDDATA::countIndex(LayerCtrlShift, key)],
                       d.units[KBDDATA::countIndex(LayerCtrl, key)])
