@@ -15,16 +15,22 @@
 //
 // usage: spelling_quality LOCALE [--count N] [--list FILE] [--known FILE]... [--hunspell BASE]
 //                        [--aspell LANG] [--show 1|2] [--rules 1|2] [--checks-only 1]
+//                        [--corpus FOLDER] [--show-text N] [--text-only 1]
 // (--show 1 lists the misspellings that were accepted, 2 also those whose intended word was
 // not first, with our first suggestion; --rules 1 tells what each suffix rule pays, 2 also by
 // the last unit of its stems; --checks-only 1 leaves out the suggestions and the rules, which
-// with hunspell take minutes, and times the checks alone)
+// with hunspell take minutes, and times the checks alone; --corpus names the folder of real
+// text, LOCALE.tuning.txt and LOCALE.heldout.txt, whose words flagged are counted first,
+// tests/data/spelling-corpus by default, "" for none; --show-text N lists the N words flagged
+// most often in the tuning part; --text-only 1 stops after the real text)
 
 #include "bench_words.h"
 #include "core/app/messages.h"
 #include "core/app/unicode.h"
+#include "core/input/word_boundary.h"
 #include "core/spelling/normalize.h"
 #include "core/spelling/syllables.h"
+#include "core/spelling/text_addresses.h"
 
 #include <algorithm>
 #include <chrono>
@@ -226,6 +232,51 @@ void benchmarkSink(std::size_t value) {
     sink = value;
 }
 
+// The words of a real-text file, one string a line, split as the editor splits them; words
+// inside web and e-mail addresses are left out, as the checks pass them over.
+std::vector<std::u16string> corpusWords(const std::string &path) {
+    std::vector<std::u16string> words;
+    for (const std::u16string &line : readList(path)) {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            if (!isWordUnitAt(line, i)) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < line.size() && isWordUnitAt(line, end))
+                ++end;
+            if (!isInAddress(line, i, end))
+                words.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return words;
+}
+
+// How many of a real text's words a checker rejects; with `show`, the most frequent of them.
+void measureText(const Checker &c, const char *part, const std::vector<std::u16string> &words,
+                 int show) {
+    std::size_t flagged = 0;
+    std::map<std::u16string, int> counts;
+    for (const std::u16string &w : words)
+        if (!c.check(w)) {
+            ++flagged;
+            if (show > 0)
+                ++counts[w];
+        }
+    std::printf("  %-10s %-8s %6zu words, flagged %5.2f%%\n", c.name.c_str(), part, words.size(),
+                100.0 * flagged / std::max<std::size_t>(words.size(), 1));
+    if (show > 0) {
+        std::vector<std::pair<int, std::u16string>> top;
+        for (const auto &[w, n] : counts)
+            top.emplace_back(-n, w);
+        std::sort(top.begin(), top.end());
+        for (std::size_t i = 0; i < top.size() && i < static_cast<std::size_t>(show); ++i)
+            std::printf("    %4d %s\n", -top[i].first, utf16ToUtf8(top[i].second).c_str());
+    }
+}
+
 } // namespace
 
 // What each suffix rule pays: the list words it derives from another word of the list (the
@@ -310,6 +361,9 @@ int main(int argc, char **argv) {
     int show = 0;
     int rules = 0;
     bool checksOnly = false;
+    std::string corpus = TARVELLITE_CORPUS_DIR;
+    int showText = 0;
+    bool textOnly = false;
     std::string listPath = std::string(TARVELLITE_WORDLIST_DIR) + "/" + locale + ".txt";
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--count"))
@@ -326,6 +380,12 @@ int main(int argc, char **argv) {
             show = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--rules"))
             rules = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--corpus"))
+            corpus = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--text-only"))
+            textOnly = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--show-text"))
+            showText = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--checks-only"))
             checksOnly = std::atoi(argv[i + 1]) != 0;
     }
@@ -464,6 +524,23 @@ int main(int argc, char **argv) {
         std::printf("  (built without aspell: install libaspell-dev and reconfigure)\n");
 #endif
 
+    // Real text: the tuning part, which rules may be fitted to, and the held-out part, which
+    // only measures (its flagged words are never listed).
+    if (!corpus.empty() && !checksOnly) {
+        const std::vector<std::u16string> tuning =
+            corpusWords(corpus + "/" + locale + ".tuning.txt");
+        const std::vector<std::u16string> heldOut =
+            corpusWords(corpus + "/" + locale + ".heldout.txt");
+        if (!tuning.empty() || !heldOut.empty()) {
+            std::printf(" real text (%s):\n", corpus.c_str());
+            for (const Checker &c : checkers) {
+                measureText(c, "tuning", tuning, c.name == "TarvelLite" ? showText : 0);
+                measureText(c, "held-out", heldOut, 0);
+            }
+        }
+    }
+    if (textOnly)
+        return 0;
     if (!checksOnly) {
         std::printf(" one edit:\n");
         for (const Checker &c : checkers)
