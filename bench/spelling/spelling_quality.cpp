@@ -395,6 +395,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     d.waitForLookupTables();
+    // Latin words in text of another script are checked as English, as the editor does.
+    CDictionary english;
+    if (!d.latin() && english.Load(dictionaryPath("en-US"), "", false))
+        d.setLatinDictionary(&english);
     const std::vector<std::u16string> list = readList(listPath);
     if (list.empty()) {
         std::fprintf(stderr, "cannot read the word list %s\n", listPath.c_str());

@@ -162,6 +162,31 @@ std::u16string preparedWord(std::u16string_view word, bool lowerCase) {
     return w;
 }
 
+// Whether `c` is a digit: ASCII or of one of the Indic scripts (with the Tamil signs for ten,
+// hundred and thousand and the Malayalam fractions).
+bool isDigitUnit(char16_t c) {
+    return (c >= u'0' && c <= u'9') ||
+           (c >= 0x0900 && c <= 0x0DFF && (c & 0x7F) >= 0x66 && (c & 0x7F) <= 0x6F) ||
+           (c >= 0x0BF0 && c <= 0x0BF2) || (c >= 0x0D70 && c <= 0x0D78);
+}
+
+// Whether `w` is a number, or begins with one (1st, ௧௦ஆம், ೮ನೆಯ, २०वीं): never flagged.
+bool isNumberWord(std::u16string_view w) {
+    return !w.empty() && isDigitUnit(w[0]);
+}
+
+// Whether every unit of `w` is a Latin letter (or an apostrophe between them), and one is.
+bool isLatinWord(std::u16string_view w) {
+    bool letter = false;
+    for (const char16_t c : w) {
+        const bool l = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!l && c != u'\'' && c != 0x2019)
+            return false;
+        letter |= l;
+    }
+    return letter;
+}
+
 std::string lastPathComponent(const std::string &path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -357,6 +382,7 @@ void CDictionary::clear() {
     suffixLastUnits_.clear();
     replacementLastUnits_.clear();
     latin_ = false;
+    morphology_ = Morphology();
     alphabet_.clear();
     alphabetBuilt_ = false;
 }
@@ -456,6 +482,16 @@ bool CDictionary::Load(const std::string &wordFilePath, const std::string &userF
         }
     }
     buildSuffixRules();
+    const std::string morphologyPath = wordFilePath.substr(0, dot) + ".tdm";
+    if (fileExists(morphologyPath))
+        if (Result<Bytes> bytes = readWholeFile(morphologyPath, maxRuleFileBytes * 16)) {
+            std::string why;
+            if (std::optional<Morphology> m = Morphology::parse(decodeTextFile(*bytes), why))
+                morphology_ = std::move(*m);
+            else
+                showMessage("The inflections of " + morphologyPath + " are damaged (" + why + ")",
+                            MessageIcon::Warning);
+        }
 
     userDictPath_ = userDictionaryPathFor(wordFilePath, userFolder);
     if (readUserWords && fileExists(userDictPath_))
@@ -971,6 +1007,18 @@ bool CDictionary::CheckWord(std::u16string_view input, std::int32_t &position) c
 }
 
 bool CDictionary::check(std::u16string_view input, std::int32_t *position) const {
+    if (latinDictionary_ && !latin_ && isLatinWord(input)) {
+        if (position)
+            *position = -1;
+        // Abbreviations (CJK, ODBC) are left alone.
+        const bool capitals = std::all_of(input.begin(), input.end(),
+                                          [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+        return (capitals && input.size() >= 2) || latinDictionary_->CheckWord(input);
+    }
+    return checkForm(input, position) || checkBeyondList(input);
+}
+
+bool CDictionary::checkForm(std::u16string_view input, std::int32_t *position) const {
     if (position)
         *position = -1;
     constexpr std::size_t bufferUnits = 64;
@@ -1019,6 +1067,153 @@ bool CDictionary::check(std::u16string_view input, std::int32_t *position) const
         return checkUnheld(w);
     // A word the table was asked about is known to be absent from it.
     return checkPrepared(w, position, &hash, fromHash && length >= minWordUnits);
+}
+
+bool CDictionary::isInflectedForm(std::u16string_view w) const {
+    if (morphology_.empty())
+        return false;
+    ensureWordHash();
+    return morphology_.analyse(
+        w, [this](std::u16string_view stem) { return isUserWord(stem) || findWord(stem) >= 0; });
+}
+
+bool CDictionary::checkBeyondList(std::u16string_view input) const {
+    if (latin_ || input.empty())
+        return isNumberWord(input);
+    const std::u16string w = preparedWord(input, true);
+    if (isNumberWord(w))
+        return true;
+    if (!isWellFormedWord(w))
+        return false;
+    if (isInflectedForm(w))
+        return true;
+    std::vector<std::u16string> variants;
+    equivalentSpellings(w, variants);
+    for (const std::u16string &v : variants)
+        if (checkForm(v, nullptr) || isInflectedForm(v))
+            return true;
+    return false;
+}
+
+void CDictionary::equivalentSpellings(std::u16string_view w,
+                                      std::vector<std::u16string> &out) const {
+    const auto add = [&](std::u16string v) {
+        if (v != w && std::find(out.begin(), out.end(), v) == out.end())
+            out.push_back(std::move(v));
+    };
+    const auto consonant = [](char16_t c, char16_t base) {
+        return c >= base + 0x15 && c <= base + 0x39;
+    };
+    if (minChar_ <= 0x0900 && maxChar_ >= 0x097F) {
+        // Devanagari. The nasal of each class of stops: velar, palatal, retroflex, dental,
+        // labial.
+        const auto classNasal = [](char16_t c) -> char16_t {
+            if (c >= 0x0915 && c <= 0x0918)
+                return 0x0919;
+            if (c >= 0x091A && c <= 0x091D)
+                return 0x091E;
+            if (c >= 0x091F && c <= 0x0922)
+                return 0x0923;
+            if (c >= 0x0924 && c <= 0x0927)
+                return 0x0928;
+            if (c >= 0x092A && c <= 0x092D)
+                return 0x092E;
+            return 0;
+        };
+        std::u16string nasals, anusvaras, noNukta, toAnusvara, toCandrabindu;
+        bool any[5] = {};
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            const char16_t c = w[i];
+            const char16_t next = i + 1 < w.size() ? w[i + 1] : 0;
+            if (c == 0x0902 && classNasal(next)) {
+                nasals += classNasal(next);
+                nasals += char16_t(0x094D);
+                any[0] = true;
+            } else {
+                nasals += c;
+            }
+            if (c != 0x0902 && c == classNasal(i + 2 < w.size() ? w[i + 2] : 0) && next == 0x094D &&
+                i > 0) {
+                anusvaras += char16_t(0x0902);
+                ++i;
+                any[1] = true;
+            } else {
+                anusvaras += c;
+            }
+        }
+        for (const char16_t c : w) {
+            if (c == 0x093C) {
+                any[2] = true;
+                continue;
+            }
+            noNukta += c;
+        }
+        for (const char16_t c : w) {
+            any[3] |= c == 0x0901;
+            any[4] |= c == 0x0902;
+            toAnusvara += c == 0x0901 ? char16_t(0x0902) : c;
+            toCandrabindu += c == 0x0902 ? char16_t(0x0901) : c;
+        }
+        if (any[0])
+            add(nasals);
+        if (any[1])
+            add(anusvaras);
+        if (any[2])
+            add(noNukta);
+        if (any[3])
+            add(toAnusvara);
+        if (any[4])
+            add(toCandrabindu);
+        if (any[2] && (any[0] || any[1])) {
+            const std::size_t n = out.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                std::u16string v;
+                for (const char16_t c : out[k])
+                    if (c != 0x093C)
+                        v += c;
+                add(std::move(v));
+            }
+        }
+    } else if (minChar_ <= 0x0D00 && maxChar_ >= 0x0D7F) {
+        // Malayalam: a consonant + virama before another consonant that the conjunct would not
+        // take is a chillu written the old way; ൻ്റ (Unicode 9) is ന്റ; a final u + virama is
+        // the old spelling of a final virama.
+        std::u16string v(w);
+        bool changed = false;
+        for (std::size_t i = 0; i + 2 < v.size(); ++i) {
+            if (v[i + 1] != 0x0D4D || !consonant(v[i + 2], 0x0D00))
+                continue;
+            const char16_t c = v[i], n = v[i + 2];
+            char16_t chillu = 0;
+            if (c == 0x0D30 && n != 0x0D30 && n != 0x0D2F)
+                chillu = 0x0D7C; // ർ
+            else if (c == 0x0D33 && n != 0x0D33)
+                chillu = 0x0D7E; // ൾ
+            else if (c == 0x0D32 && n != 0x0D32)
+                chillu = 0x0D7D; // ൽ
+            else if (c == 0x0D23 && n != 0x0D23 && !(n >= 0x0D1F && n <= 0x0D22))
+                chillu = 0x0D7A; // ൺ
+            else if (c == 0x0D28 && n != 0x0D28 && n != 0x0D31 && n != 0x0D2E &&
+                     !(n >= 0x0D24 && n <= 0x0D27))
+                chillu = 0x0D7B; // ൻ
+            if (chillu) {
+                v[i] = chillu;
+                v.erase(i + 1, 1);
+                changed = true;
+            }
+        }
+        for (std::size_t i = 0; i + 2 < v.size(); ++i)
+            if (v[i] == 0x0D7B && v[i + 1] == 0x0D4D && v[i + 2] == 0x0D31) {
+                v[i] = 0x0D28;
+                changed = true;
+            }
+        if (v.size() > 3 && v[v.size() - 1] == 0x0D4D && v[v.size() - 2] == 0x0D41) {
+            v.erase(v.size() - 2, 1);
+            changed = true;
+        }
+        if (changed)
+            add(std::move(v));
+    }
 }
 
 bool CDictionary::checkUnheld(std::u16string_view w, bool inRange) const {
