@@ -347,6 +347,46 @@ void reportRules(const CDictionary &d, const std::vector<std::u16string> &list,
     }
 }
 
+// What each ending of the morphology pays: the words of the tuning text it lets pass (that the
+// list does not hold) against the misspellings it lets through. An ending counts once per word,
+// by the first way the word splits.
+void reportEndings(const CDictionary &d, const std::vector<std::u16string> &text,
+                   const std::vector<Pair> &edits, const std::vector<Pair> &confusions) {
+    std::unordered_set<std::u16string> words;
+    for (std::size_t i = 0; i < d.wordCount(); ++i)
+        words.emplace(d.word(i));
+    const auto known = [&](std::u16string_view s) { return words.count(std::u16string(s)) > 0; };
+    std::map<std::u16string, std::pair<std::size_t, std::size_t>> table;
+    const auto tally = [&](const std::u16string &raw, bool good) {
+        const std::u16string w = comparable(raw);
+        if (words.count(w))
+            return;
+        std::vector<std::u16string> ways;
+        d.morphology().explain(w, known, ways);
+        if (ways.empty())
+            return;
+        std::u16string_view way = ways.front();
+        for (std::size_t at = way.find(u" + "); at != way.npos; at = way.find(u" + ")) {
+            way.remove_prefix(at + 3);
+            const std::u16string ending(way.substr(0, way.find(u" + ")));
+            (good ? table[ending].first : table[ending].second)++;
+        }
+        if (!good)
+            std::printf("    let through %s = %s\n", utf16ToUtf8(raw).c_str(),
+                        utf16ToUtf8(ways.front()).c_str());
+    };
+    for (const std::u16string &w : text)
+        tally(w, true);
+    for (const auto *set : {&edits, &confusions})
+        for (const Pair &p : *set)
+            if (d.CheckWord(p.typed))
+                tally(p.typed, false);
+    std::printf(" endings (tuning words passed / misspellings let through):\n");
+    for (const auto &[ending, counts] : table)
+        std::printf("  %-24s %6zu %4zu\n", utf16ToUtf8(ending).c_str(), counts.first,
+                    counts.second);
+}
+
 int main(int argc, char **argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: spelling_quality LOCALE [--count N] [--list FILE] [--known "
@@ -556,8 +596,11 @@ int main(int argc, char **argv) {
             measure(c, confusions, show).print(c.name.c_str());
     }
 
-    if (rules && !checksOnly)
+    if (rules && !checksOnly) {
         reportRules(d, list, edits, confusions, rules >= 2);
+        if (!d.morphology().empty() && !corpus.empty())
+            reportEndings(d, corpusWords(corpus + "/" + locale + ".tuning.txt"), edits, confusions);
+    }
 
     // Words of the list that we reject: those no script could spell are left out of the
     // dictionary on purpose.

@@ -1074,7 +1074,8 @@ bool CDictionary::isInflectedForm(std::u16string_view w) const {
         return false;
     ensureWordHash();
     return morphology_.analyse(
-        w, [this](std::u16string_view stem) { return isUserWord(stem) || findWord(stem) >= 0; });
+        w, [this](std::u16string_view stem) { return isUserWord(stem) || findWord(stem) >= 0; },
+        minRuleStemUnits);
 }
 
 bool CDictionary::checkBeyondList(std::u16string_view input) const {
@@ -1083,9 +1084,9 @@ bool CDictionary::checkBeyondList(std::u16string_view input) const {
     const std::u16string w = preparedWord(input, true);
     if (isNumberWord(w))
         return true;
-    if (!isWellFormedWord(w))
-        return false;
-    if (isInflectedForm(w))
+    // Some older spellings (a final u + virama) are not well-formed by today's rules: only
+    // their equivalents are looked at.
+    if (isWellFormedWord(w) && isInflectedForm(w))
         return true;
     std::vector<std::u16string> variants;
     equivalentSpellings(w, variants);

@@ -106,9 +106,14 @@ std::optional<Morphology> Morphology::parse(std::u16string_view text, std::strin
             inStem = false;
             continue;
         }
+        if (inStem && line.substr(0, 10) == u"NotEnding=") {
+            for (std::u16string_view f : fields(line.substr(10)))
+                m.notEndings_.push_back(storedForm(f));
+            continue;
+        }
         if (inStem) {
             if (line.substr(0, 5) != u"Next=")
-                return fail("[Stem] holds only Next=");
+                return fail("[Stem] holds only Next= and NotEnding=");
             for (std::u16string_view f : fields(line.substr(5)))
                 rootNames.emplace_back(f);
             rootSeen = true;
@@ -230,6 +235,12 @@ std::u16string Morphology::compiled() const {
         if (rootNext_ & (std::uint64_t(2) << c))
             out += classNames_[c] + u" ";
     out += u"\n";
+    if (!notEndings_.empty()) {
+        out += u"NotEnding=";
+        for (const std::u16string &e : notEndings_)
+            out += e + u" ";
+        out += u"\n";
+    }
     for (std::size_t c = 0; c < classNames_.size(); ++c) {
         out += u"[" + classNames_[c] + u"]\n";
         for (const Entry &e : entries_) {

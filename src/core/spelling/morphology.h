@@ -20,6 +20,8 @@ namespace tarvellite {
 ///
 ///     [Stem]
 ///     Next=NOUN VERB           ; the classes that may follow a dictionary word
+///     NotEnding=க் ச்           ; a dictionary word ending so is no stem (a form with a
+///                              ; sandhi letter, say)
 ///     [NOUN]                   ; a class: one entry a line
 ///     ை > CLITIC #             ; suffix, then the classes that may follow it; # ends a word
 ///     ம்:த்தை > CLITIC #        ; replacement:suffix: the stem ends in the replacement,
@@ -79,6 +81,7 @@ class Morphology {
     }
 
   private:
+    static constexpr std::size_t maxStemUnits = 80;
     /// Calls `f` with each entry that may end `word` (its suffix does, and its classes may
     /// be followed by `need`), the stem it leaves and the bit of the entry's class, until `f`
     /// returns true.
@@ -94,9 +97,15 @@ class Morphology {
                 if (b >= word.size() || word.substr(word.size() - b) != e.suffix ||
                     word.size() - b + e.replacement.size() < minStemUnits)
                     continue;
-                std::u16string rest(word.substr(0, word.size() - b));
-                rest += e.replacement;
-                if (f(e, std::u16string_view(rest), std::uint64_t(2) << e.classIndex))
+                // The stem is made on the stack: checks must not allocate.
+                const std::size_t kept = word.size() - b;
+                const std::size_t n = kept + e.replacement.size();
+                if (n > maxStemUnits)
+                    continue;
+                char16_t rest[maxStemUnits];
+                std::copy(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(kept), rest);
+                std::copy(e.replacement.begin(), e.replacement.end(), rest + kept);
+                if (f(e, std::u16string_view(rest, n), std::uint64_t(2) << e.classIndex))
                     return true;
             }
             return false;
@@ -109,7 +118,7 @@ class Morphology {
                      std::size_t minStemUnits, int left) const {
         return eachEnding(word, need, minStemUnits,
                           [&](const Entry &, std::u16string_view rest, std::uint64_t bit) {
-                              if ((rootNext_ & bit) && known(rest))
+                              if ((rootNext_ & bit) && isStem(rest) && known(rest))
                                   return true;
                               return left > 1 && rest.size() > minStemUnits &&
                                      analyseFrom(rest, bit, known, minStemUnits, left - 1);
@@ -123,7 +132,7 @@ class Morphology {
                    [&](const Entry &e, std::u16string_view rest, std::uint64_t bit) {
                        const std::u16string t =
                            u" + " + (e.suffix.empty() ? u"-" + e.replacement : e.suffix) + trail;
-                       if ((rootNext_ & bit) && known(rest))
+                       if ((rootNext_ & bit) && isStem(rest) && known(rest))
                            out.push_back(std::u16string(rest) + t);
                        if (left > 1 && rest.size() > minStemUnits)
                            explainFrom(rest, bit, known, minStemUnits, left - 1, t, out);
@@ -137,7 +146,7 @@ class Morphology {
         return eachEnding(word, need, minStemUnits,
                           [&](const Entry &e, std::u16string_view rest, std::uint64_t bit) {
                               const std::size_t kept = word.size() - e.suffix.size();
-                              if ((rootNext_ & bit) && known(rest)) {
+                              if ((rootNext_ & bit) && isStem(rest) && known(rest)) {
                                   stem = rest;
                                   keptUnits = kept;
                                   replacedEnd = e.replacement;
@@ -153,6 +162,12 @@ class Morphology {
                               return false;
                           });
     }
+    bool isStem(std::u16string_view rest) const {
+        for (const std::u16string &e : notEndings_)
+            if (rest.size() >= e.size() && rest.substr(rest.size() - e.size()) == e)
+                return false;
+        return true;
+    }
     /// Indexes [first, second) of the entries whose suffix ends in `last`.
     std::pair<std::size_t, std::size_t> lastUnitRange(char16_t last) const;
 
@@ -161,6 +176,7 @@ class Morphology {
     std::vector<char16_t> lastUnits_;
     std::size_t emptyCount_ = 0;
     std::uint64_t rootNext_ = 0;
+    std::vector<std::u16string> notEndings_;
 };
 
 } // namespace tarvellite
