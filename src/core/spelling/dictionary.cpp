@@ -1106,6 +1106,8 @@ void CDictionary::equivalentSpellings(std::u16string_view w,
         return c >= base + 0x15 && c <= base + 0x39;
     };
     if (minChar_ <= 0x0900 && maxChar_ >= 0x097F) {
+        if (!isWellFormedWord(w))
+            return; // two nuktas, a sign first: no spelling of anything
         // Devanagari. The nasal of each class of stops: velar, palatal, retroflex, dental,
         // labial.
         const auto classNasal = [](char16_t c) -> char16_t {
