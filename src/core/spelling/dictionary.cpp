@@ -1205,11 +1205,17 @@ void CDictionary::equivalentSpellings(std::u16string_view w,
                 changed = true;
             }
         }
-        for (std::size_t i = 0; i + 2 < v.size(); ++i)
-            if (v[i] == 0x0D7B && v[i + 1] == 0x0D4D && v[i + 2] == 0x0D31) {
+        for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+            if (v[i] == 0x0D7B && i + 2 < v.size() && v[i + 1] == 0x0D4D && v[i + 2] == 0x0D31) {
                 v[i] = 0x0D28;
                 changed = true;
+            } else if (v[i] == 0x0D7B && v[i + 1] == 0x0D31) {
+                // The old chillu before RRA (ന്‍റ) is "nta" too.
+                v[i] = 0x0D28;
+                v.insert(v.begin() + static_cast<std::ptrdiff_t>(i) + 1, char16_t(0x0D4D));
+                changed = true;
             }
+        }
         if (v.size() > 3 && v[v.size() - 1] == 0x0D4D && v[v.size() - 2] == 0x0D41) {
             v.erase(v.size() - 2, 1);
             changed = true;
