@@ -1794,6 +1794,8 @@ int CDictionary::GetSuggestions(std::vector<std::u16string> &out, std::u16string
         relaxedMatchGenerator(w);
     }
 
+    if (singleEdits_ && w.size() > 2 && !morphology_.empty())
+        inflectedFormGenerator(w);
     if (singleEdits_)
         rankSuggestions(spelled);
     out = suggestions_;
@@ -1813,6 +1815,52 @@ int CDictionary::GetSuggestions(std::vector<std::u16string> &out, std::u16string
         }
     }
     return static_cast<int>(out.size());
+}
+
+void CDictionary::inflectedFormGenerator(std::u16string_view w) {
+    // The stems the word may be a form of that the list lacks: a slip in the stem under a
+    // well-formed ending (மரத்தல் for மறத்தல்...). Their corrections take the same ending.
+    constexpr std::size_t maxStems = 3, maxCorrections = 12;
+    std::vector<std::u16string> stems;
+    ensureWordHash();
+    morphology_.eachStem(
+        w,
+        [&](std::u16string_view stem) {
+            if (findWord(stem) < 0 && !isUserWord(stem) &&
+                std::find(stems.begin(), stems.end(), stem) == stems.end())
+                stems.emplace_back(stem);
+            return stems.size() >= maxStems;
+        },
+        minRuleStemUnits);
+    if (stems.empty())
+        return;
+    std::vector<std::u16string> kept;
+    kept.swap(suggestions_);
+    std::vector<std::u16string> found;
+    for (const std::u16string &stem : stems) {
+        suggestions_.clear();
+        transpositionGenerator(stem);
+        singleEditGenerator(stem, false);
+        // The stem's changed end, and the word's ending after the units they share.
+        std::size_t shared = 0;
+        while (shared < stem.size() && shared < w.size() && stem[shared] == w[shared])
+            ++shared;
+        const std::u16string_view tail = std::u16string_view(stem).substr(shared);
+        const std::u16string_view ending = w.substr(shared);
+        for (std::size_t i = 0; i < suggestions_.size() && i < maxCorrections; ++i) {
+            const std::u16string &s = suggestions_[i];
+            if (s.size() < tail.size() || s.compare(s.size() - tail.size(), tail.size(), tail))
+                continue;
+            std::u16string form = s.substr(0, s.size() - tail.size());
+            form += ending;
+            if (form != w && std::find(found.begin(), found.end(), form) == found.end() &&
+                check(form, nullptr))
+                found.push_back(std::move(form));
+        }
+    }
+    suggestions_.swap(kept);
+    for (const std::u16string &form : found)
+        addSuggestion(form);
 }
 
 std::uint16_t CDictionary::partnerGroup(char16_t c) const {

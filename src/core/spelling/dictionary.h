@@ -107,7 +107,8 @@ class CDictionary {
     ///
     /// After the transposition generator, and before the relaxed match, the words one edit away
     /// (two neighbours swapped, one unit dropped, added or replaced) are added unless
-    /// `setSingleEdits(false)` turned them off.
+    /// `setSingleEdits(false)` turned them off; with them, for a word that reads as a stem
+    /// under endings of the morphology, the corrections of the stem under the same endings.
     int GetSuggestions(std::vector<std::u16string> &out, std::u16string_view word,
                        int accuracy = defaultDictionaryAccuracy);
 
@@ -233,6 +234,7 @@ class CDictionary {
     void relaxedMatchGenerator(std::u16string_view word);
     void singleEditGenerator(std::u16string_view word, bool spelledOut);
     void chilluEditGenerator(std::u16string_view word);
+    void inflectedFormGenerator(std::u16string_view word);
 
     void buildLookupTables();
     void buildSuffixRules();

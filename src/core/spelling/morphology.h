@@ -70,14 +70,12 @@ class Morphology {
         explainFrom(word, 1, known, minStemUnits, 4, trail, out);
     }
 
-    /// The endings of a word `word` analyses to, as (stem, full ending) pairs: the ending is
-    /// the part of `word` after the stem's unchanged units. For suggesting the same ending on a
-    /// corrected stem.
-    template <typename Known>
-    bool split(std::u16string_view word, Known &&known, std::u16string &stem,
-               std::u16string &replacedEnd, std::size_t &keptUnits,
-               std::size_t minStemUnits = 3) const {
-        return splitFrom(word, 1, known, minStemUnits, 4, stem, replacedEnd, keptUnits);
+    /// Calls `f` with every stem that `word` may be an inflected form of, known or not (for
+    /// correcting a misspelt stem under a well-formed ending), until `f` returns true.
+    template <typename F>
+    void eachStem(std::u16string_view word, F &&f, std::size_t minStemUnits = 3) const {
+        if (!entries_.empty() && word.size() > minStemUnits)
+            stemsFrom(word, 1, f, minStemUnits, 4);
     }
 
   private:
@@ -139,27 +137,15 @@ class Morphology {
                        return false;
                    });
     }
-    template <typename Known>
-    bool splitFrom(std::u16string_view word, std::uint64_t need, Known &known,
-                   std::size_t minStemUnits, int left, std::u16string &stem,
-                   std::u16string &replacedEnd, std::size_t &keptUnits) const {
+    template <typename F>
+    bool stemsFrom(std::u16string_view word, std::uint64_t need, F &f, std::size_t minStemUnits,
+                   int left) const {
         return eachEnding(word, need, minStemUnits,
-                          [&](const Entry &e, std::u16string_view rest, std::uint64_t bit) {
-                              const std::size_t kept = word.size() - e.suffix.size();
-                              if ((rootNext_ & bit) && isStem(rest) && known(rest)) {
-                                  stem = rest;
-                                  keptUnits = kept;
-                                  replacedEnd = e.replacement;
+                          [&](const Entry &, std::u16string_view rest, std::uint64_t bit) {
+                              if ((rootNext_ & bit) && isStem(rest) && f(rest))
                                   return true;
-                              }
-                              if (left > 1 && rest.size() > minStemUnits &&
-                                  splitFrom(rest, bit, known, minStemUnits, left - 1, stem,
-                                            replacedEnd, keptUnits)) {
-                                  // What the inner endings replaced lies within this one's stem.
-                                  keptUnits = std::min(keptUnits, kept);
-                                  return true;
-                              }
-                              return false;
+                              return left > 1 && rest.size() > minStemUnits &&
+                                     stemsFrom(rest, bit, f, minStemUnits, left - 1);
                           });
     }
     bool isStem(std::u16string_view rest) const {

@@ -146,6 +146,26 @@ TEST_F(ShippedDictionaries, InflectedFormsAndTheirNearMisses) {
             << c.locale << " case " << (&c - cases);
 }
 
+TEST_F(ShippedDictionaries, AMisspeltStemKeepsItsEndingInTheFirstSuggestion) {
+    struct Case {
+        const char *locale;
+        std::u16string_view typed, meant;
+    } cases[] = {
+        {"ta-IN", u"பயன்பெடுத்தவும்", u"பயன்படுத்தவும்"},
+        {"ta-IN", u"வேன்டுகிறீரா", u"வேண்டுகிறீரா"},
+        {"ml-IN", u"കുട്ടിയുടേ", u"കുട്ടിയുടെ"},
+        {"te-IN", u"గణిచవలసిన", u"గణించవలసిన"},
+    };
+    for (const Case &c : cases) {
+        CDictionary &d = load(c.locale);
+        ASSERT_TRUE(d.CheckWord(c.meant)) << c.locale << " case " << (&c - cases);
+        std::vector<std::u16string> out;
+        d.GetSuggestions(out, c.typed);
+        ASSERT_FALSE(out.empty()) << c.locale << " case " << (&c - cases);
+        EXPECT_EQ(out.front(), c.meant) << c.locale << " case " << (&c - cases);
+    }
+}
+
 TEST_F(ShippedDictionaries, EquivalentSpellingsAndNumbers) {
     struct Case {
         const char *locale;
