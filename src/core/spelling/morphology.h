@@ -118,7 +118,7 @@ class Morphology {
                           [&](const Entry &, std::u16string_view rest, std::uint64_t bit) {
                               if ((rootNext_ & bit) && isStem(rest) && known(rest))
                                   return true;
-                              return left > 1 && rest.size() > minStemUnits &&
+                              return left > 1 && rest.size() >= minStemUnits &&
                                      analyseFrom(rest, bit, known, minStemUnits, left - 1);
                           });
     }
@@ -132,7 +132,7 @@ class Morphology {
                            u" + " + (e.suffix.empty() ? u"-" + e.replacement : e.suffix) + trail;
                        if ((rootNext_ & bit) && isStem(rest) && known(rest))
                            out.push_back(std::u16string(rest) + t);
-                       if (left > 1 && rest.size() > minStemUnits)
+                       if (left > 1 && rest.size() >= minStemUnits)
                            explainFrom(rest, bit, known, minStemUnits, left - 1, t, out);
                        return false;
                    });
@@ -144,7 +144,7 @@ class Morphology {
                           [&](const Entry &, std::u16string_view rest, std::uint64_t bit) {
                               if ((rootNext_ & bit) && isStem(rest) && f(rest))
                                   return true;
-                              return left > 1 && rest.size() > minStemUnits &&
+                              return left > 1 && rest.size() >= minStemUnits &&
                                      stemsFrom(rest, bit, f, minStemUnits, left - 1);
                           });
     }
