@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -1859,8 +1860,14 @@ void CDictionary::inflectedFormGenerator(std::u16string_view w) {
         }
     }
     suggestions_.swap(kept);
+    // They join the list only where they are closer than what it has: a slip in a word of the
+    // list is better answered by that word than by some form near it.
+    int best = std::numeric_limits<int>::max();
+    for (const std::u16string &s : suggestions_)
+        best = std::min(best, closeness(w, s));
     for (const std::u16string &form : found)
-        addSuggestion(form);
+        if (closeness(w, form) < best)
+            addSuggestion(form);
 }
 
 std::uint16_t CDictionary::partnerGroup(char16_t c) const {
