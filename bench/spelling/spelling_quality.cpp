@@ -15,16 +15,22 @@
 //
 // usage: spelling_quality LOCALE [--count N] [--list FILE] [--known FILE]... [--hunspell BASE]
 //                        [--aspell LANG] [--show 1|2] [--rules 1|2] [--checks-only 1]
+//                        [--corpus FOLDER] [--show-text N] [--text-only 1]
 // (--show 1 lists the misspellings that were accepted, 2 also those whose intended word was
 // not first, with our first suggestion; --rules 1 tells what each suffix rule pays, 2 also by
 // the last unit of its stems; --checks-only 1 leaves out the suggestions and the rules, which
-// with hunspell take minutes, and times the checks alone)
+// with hunspell take minutes, and times the checks alone; --corpus names the folder of real
+// text, LOCALE.tuning.txt and LOCALE.heldout.txt, whose words flagged are counted first,
+// tests/data/spelling-corpus by default, "" for none; --show-text N lists the N words flagged
+// most often in the tuning part; --text-only 1 stops after the real text)
 
 #include "bench_words.h"
 #include "core/app/messages.h"
 #include "core/app/unicode.h"
+#include "core/input/word_boundary.h"
 #include "core/spelling/normalize.h"
 #include "core/spelling/syllables.h"
+#include "core/spelling/text_addresses.h"
 
 #include <algorithm>
 #include <chrono>
@@ -226,6 +232,51 @@ void benchmarkSink(std::size_t value) {
     sink = value;
 }
 
+// The words of a real-text file, one string a line, split as the editor splits them; words
+// inside web and e-mail addresses are left out, as the checks pass them over.
+std::vector<std::u16string> corpusWords(const std::string &path) {
+    std::vector<std::u16string> words;
+    for (const std::u16string &line : readList(path)) {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            if (!isWordUnitAt(line, i)) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < line.size() && isWordUnitAt(line, end))
+                ++end;
+            if (!isInAddress(line, i, end))
+                words.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return words;
+}
+
+// How many of a real text's words a checker rejects; with `show`, the most frequent of them.
+void measureText(const Checker &c, const char *part, const std::vector<std::u16string> &words,
+                 int show) {
+    std::size_t flagged = 0;
+    std::map<std::u16string, int> counts;
+    for (const std::u16string &w : words)
+        if (!c.check(w)) {
+            ++flagged;
+            if (show > 0)
+                ++counts[w];
+        }
+    std::printf("  %-10s %-8s %6zu words, flagged %5.2f%%\n", c.name.c_str(), part, words.size(),
+                100.0 * flagged / std::max<std::size_t>(words.size(), 1));
+    if (show > 0) {
+        std::vector<std::pair<int, std::u16string>> top;
+        for (const auto &[w, n] : counts)
+            top.emplace_back(-n, w);
+        std::sort(top.begin(), top.end());
+        for (std::size_t i = 0; i < top.size() && i < static_cast<std::size_t>(show); ++i)
+            std::printf("    %4d %s\n", -top[i].first, utf16ToUtf8(top[i].second).c_str());
+    }
+}
+
 } // namespace
 
 // What each suffix rule pays: the list words it derives from another word of the list (the
@@ -296,6 +347,46 @@ void reportRules(const CDictionary &d, const std::vector<std::u16string> &list,
     }
 }
 
+// What each ending of the morphology pays: the words of the tuning text it lets pass (that the
+// list does not hold) against the misspellings it lets through. An ending counts once per word,
+// by the first way the word splits.
+void reportEndings(const CDictionary &d, const std::vector<std::u16string> &text,
+                   const std::vector<Pair> &edits, const std::vector<Pair> &confusions) {
+    std::unordered_set<std::u16string> words;
+    for (std::size_t i = 0; i < d.wordCount(); ++i)
+        words.emplace(d.word(i));
+    const auto known = [&](std::u16string_view s) { return words.count(std::u16string(s)) > 0; };
+    std::map<std::u16string, std::pair<std::size_t, std::size_t>> table;
+    const auto tally = [&](const std::u16string &raw, bool good) {
+        const std::u16string w = comparable(raw);
+        if (words.count(w))
+            return;
+        std::vector<std::u16string> ways;
+        d.morphology().explain(w, known, ways);
+        if (ways.empty())
+            return;
+        std::u16string_view way = ways.front();
+        for (std::size_t at = way.find(u" + "); at != way.npos; at = way.find(u" + ")) {
+            way.remove_prefix(at + 3);
+            const std::u16string ending(way.substr(0, way.find(u" + ")));
+            (good ? table[ending].first : table[ending].second)++;
+        }
+        if (!good)
+            std::printf("    let through %s = %s\n", utf16ToUtf8(raw).c_str(),
+                        utf16ToUtf8(ways.front()).c_str());
+    };
+    for (const std::u16string &w : text)
+        tally(w, true);
+    for (const auto *set : {&edits, &confusions})
+        for (const Pair &p : *set)
+            if (d.CheckWord(p.typed))
+                tally(p.typed, false);
+    std::printf(" endings (tuning words passed / misspellings let through):\n");
+    for (const auto &[ending, counts] : table)
+        std::printf("  %-24s %6zu %4zu\n", utf16ToUtf8(ending).c_str(), counts.first,
+                    counts.second);
+}
+
 int main(int argc, char **argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: spelling_quality LOCALE [--count N] [--list FILE] [--known "
@@ -310,6 +401,9 @@ int main(int argc, char **argv) {
     int show = 0;
     int rules = 0;
     bool checksOnly = false;
+    std::string corpus = TARVELLITE_CORPUS_DIR;
+    int showText = 0;
+    bool textOnly = false;
     std::string listPath = std::string(TARVELLITE_WORDLIST_DIR) + "/" + locale + ".txt";
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--count"))
@@ -326,6 +420,12 @@ int main(int argc, char **argv) {
             show = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--rules"))
             rules = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--corpus"))
+            corpus = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--text-only"))
+            textOnly = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--show-text"))
+            showText = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--checks-only"))
             checksOnly = std::atoi(argv[i + 1]) != 0;
     }
@@ -335,6 +435,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     d.waitForLookupTables();
+    // Latin words in text of another script are checked as English, as the editor does.
+    CDictionary english;
+    if (!d.latin() && english.Load(dictionaryPath("en-US"), "", false))
+        d.setLatinDictionary(&english);
     const std::vector<std::u16string> list = readList(listPath);
     if (list.empty()) {
         std::fprintf(stderr, "cannot read the word list %s\n", listPath.c_str());
@@ -464,6 +568,23 @@ int main(int argc, char **argv) {
         std::printf("  (built without aspell: install libaspell-dev and reconfigure)\n");
 #endif
 
+    // Real text: the tuning part, which rules may be fitted to, and the held-out part, which
+    // only measures (its flagged words are never listed).
+    if (!corpus.empty() && !checksOnly) {
+        const std::vector<std::u16string> tuning =
+            corpusWords(corpus + "/" + locale + ".tuning.txt");
+        const std::vector<std::u16string> heldOut =
+            corpusWords(corpus + "/" + locale + ".heldout.txt");
+        if (!tuning.empty() || !heldOut.empty()) {
+            std::printf(" real text (%s):\n", corpus.c_str());
+            for (const Checker &c : checkers) {
+                measureText(c, "tuning", tuning, c.name == "TarvelLite" ? showText : 0);
+                measureText(c, "held-out", heldOut, 0);
+            }
+        }
+    }
+    if (textOnly)
+        return 0;
     if (!checksOnly) {
         std::printf(" one edit:\n");
         for (const Checker &c : checkers)
@@ -475,8 +596,11 @@ int main(int argc, char **argv) {
             measure(c, confusions, show).print(c.name.c_str());
     }
 
-    if (rules && !checksOnly)
+    if (rules && !checksOnly) {
         reportRules(d, list, edits, confusions, rules >= 2);
+        if (!d.morphology().empty() && !corpus.empty())
+            reportEndings(d, corpusWords(corpus + "/" + locale + ".tuning.txt"), edits, confusions);
+    }
 
     // Words of the list that we reject: those no script could spell are left out of the
     // dictionary on purpose.

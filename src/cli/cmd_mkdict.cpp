@@ -5,6 +5,7 @@
 #include "core/app/file_io.h"
 #include "core/app/unicode.h"
 #include "core/spelling/dictionary_builder.h"
+#include "core/spelling/morphology.h"
 #include "core/spelling/rule_file.h"
 
 #include <cstdio>
@@ -14,12 +15,15 @@ namespace tarvellite::cli {
 namespace {
 
 constexpr const char *mkdictUsage =
-    "usage: tarvellite-cli mkdict --source SOURCE [--words LIST]... [--quiet] -o OUT.dic\n"
+    "usage: tarvellite-cli mkdict --source SOURCE [--words LIST]... [--morphology RULES]\n"
+    "                            [--quiet] -o OUT.dic\n"
     "\n"
     "Builds the word file OUT.dic and the rule file beside it (OUT.tdh). SOURCE names the\n"
     "script, the character classes C1-C4 and the rules (see docs/formats/dictionary-source.md).\n"
     "Each LIST is UTF-8 text with one word per line. Words are brought to NFC, Latin letters to\n"
-    "lower case; words outside the script or outside 2-64 UTF-16 units are left out and counted.\n";
+    "lower case; words outside the script or outside 2-64 UTF-16 units are left out and counted.\n"
+    "RULES, the inflections as continuation classes (docs/formats/dictionary-source.md), are\n"
+    "checked and written beside it as OUT.tdm.\n";
 
 // Word lists and sources larger than this are refused.
 constexpr std::size_t maxInputBytes = 256u << 20;
@@ -34,7 +38,7 @@ int failure(const std::string &why) {
 }
 
 int runMkdict(const std::vector<std::string> &args) {
-    std::string sourcePath, outPath;
+    std::string sourcePath, outPath, morphologyPath;
     std::vector<std::string> lists;
     bool quiet = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -45,6 +49,8 @@ int runMkdict(const std::vector<std::string> &args) {
             return exitOk;
         } else if (a == "--source" && hasValue) {
             sourcePath = args[++i];
+        } else if (a == "--morphology" && hasValue) {
+            morphologyPath = args[++i];
         } else if (a == "--words" && hasValue) {
             lists.push_back(args[++i]);
         } else if ((a == "-o" || a == "--output") && hasValue) {
@@ -72,6 +78,16 @@ int runMkdict(const std::vector<std::string> &args) {
     if (!source)
         return failure(sourcePath + ": " + source.error().describe());
 
+    std::optional<Morphology> morphology;
+    if (!morphologyPath.empty()) {
+        Result<Bytes> bytes = readWholeFile(morphologyPath, maxInputBytes);
+        if (!bytes)
+            return failure("cannot read " + morphologyPath + ": " + bytes.error().describe());
+        std::string why;
+        morphology = Morphology::parse(decodeTextFile(*bytes), why);
+        if (!morphology)
+            return failure(morphologyPath + ": " + why);
+    }
     DictionaryBuilder builder(*source);
     for (const std::string &list : lists) {
         Result<Bytes> bytes = readWholeFile(list, maxInputBytes);
@@ -88,6 +104,15 @@ int runMkdict(const std::vector<std::string> &args) {
         return failure("cannot write " + outPath + ": " + s.error().describe());
     if (Status s = writeFileAtomically(rulePath, ruleFileBytes(*source)); !s)
         return failure("cannot write " + rulePath + ": " + s.error().describe());
+    if (morphology) {
+        const std::string morphologyOut = outPath.substr(0, dot) + ".tdm";
+        const std::string text = utf16ToUtf8(morphology->compiled());
+        if (Status s = writeFileAtomically(morphologyOut, Bytes(text.begin(), text.end())); !s)
+            return failure("cannot write " + morphologyOut + ": " + s.error().describe());
+        if (!quiet)
+            std::printf("%s: %zu endings in %zu classes\n", morphologyOut.c_str(),
+                        morphology->entryCount(), morphology->classNames().size());
+    }
     if (!quiet) {
         const BuildCounts &c = builder.counts();
         std::printf("%s: %zu words kept of %zu read; left out: %zu outside the script, %zu "

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -160,6 +161,31 @@ std::u16string preparedWord(std::u16string_view word, bool lowerCase) {
         lowerAsciiInPlace(w);
     normalizeWord(w);
     return w;
+}
+
+// Whether `c` is a digit: ASCII or of one of the Indic scripts (with the Tamil signs for ten,
+// hundred and thousand and the Malayalam fractions).
+bool isDigitUnit(char16_t c) {
+    return (c >= u'0' && c <= u'9') ||
+           (c >= 0x0900 && c <= 0x0DFF && (c & 0x7F) >= 0x66 && (c & 0x7F) <= 0x6F) ||
+           (c >= 0x0BF0 && c <= 0x0BF2) || (c >= 0x0D70 && c <= 0x0D78);
+}
+
+// Whether `w` is a number, or begins with one (1st, ௧௦ஆம், ೮ನೆಯ, २०वीं): never flagged.
+bool isNumberWord(std::u16string_view w) {
+    return !w.empty() && isDigitUnit(w[0]);
+}
+
+// Whether every unit of `w` is a Latin letter (or an apostrophe between them), and one is.
+bool isLatinWord(std::u16string_view w) {
+    bool letter = false;
+    for (const char16_t c : w) {
+        const bool l = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!l && c != u'\'' && c != 0x2019)
+            return false;
+        letter |= l;
+    }
+    return letter;
 }
 
 std::string lastPathComponent(const std::string &path) {
@@ -357,6 +383,7 @@ void CDictionary::clear() {
     suffixLastUnits_.clear();
     replacementLastUnits_.clear();
     latin_ = false;
+    morphology_ = Morphology();
     alphabet_.clear();
     alphabetBuilt_ = false;
 }
@@ -456,6 +483,16 @@ bool CDictionary::Load(const std::string &wordFilePath, const std::string &userF
         }
     }
     buildSuffixRules();
+    const std::string morphologyPath = wordFilePath.substr(0, dot) + ".tdm";
+    if (fileExists(morphologyPath))
+        if (Result<Bytes> bytes = readWholeFile(morphologyPath, maxRuleFileBytes * 16)) {
+            std::string why;
+            if (std::optional<Morphology> m = Morphology::parse(decodeTextFile(*bytes), why))
+                morphology_ = std::move(*m);
+            else
+                showMessage("The inflections of " + morphologyPath + " are damaged (" + why + ")",
+                            MessageIcon::Warning);
+        }
 
     userDictPath_ = userDictionaryPathFor(wordFilePath, userFolder);
     if (readUserWords && fileExists(userDictPath_))
@@ -971,6 +1008,18 @@ bool CDictionary::CheckWord(std::u16string_view input, std::int32_t &position) c
 }
 
 bool CDictionary::check(std::u16string_view input, std::int32_t *position) const {
+    if (latinDictionary_ && !latin_ && isLatinWord(input)) {
+        if (position)
+            *position = -1;
+        // Abbreviations (CJK, ODBC) are left alone.
+        const bool capitals = std::all_of(input.begin(), input.end(),
+                                          [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+        return (capitals && input.size() >= 2) || latinDictionary_->CheckWord(input);
+    }
+    return checkForm(input, position) || checkBeyondList(input);
+}
+
+bool CDictionary::checkForm(std::u16string_view input, std::int32_t *position) const {
     if (position)
         *position = -1;
     constexpr std::size_t bufferUnits = 64;
@@ -1019,6 +1068,162 @@ bool CDictionary::check(std::u16string_view input, std::int32_t *position) const
         return checkUnheld(w);
     // A word the table was asked about is known to be absent from it.
     return checkPrepared(w, position, &hash, fromHash && length >= minWordUnits);
+}
+
+bool CDictionary::isInflectedForm(std::u16string_view w) const {
+    if (morphology_.empty())
+        return false;
+    ensureWordHash();
+    return morphology_.analyse(
+        w, [this](std::u16string_view stem) { return isUserWord(stem) || findWord(stem) >= 0; },
+        minRuleStemUnits);
+}
+
+bool CDictionary::checkBeyondList(std::u16string_view input) const {
+    if (latin_ || input.empty())
+        return isNumberWord(input);
+    const std::u16string w = preparedWord(input, true);
+    if (isNumberWord(w))
+        return true;
+    // Some older spellings (a final u + virama) are not well-formed by today's rules: only
+    // their equivalents are looked at.
+    if (isWellFormedWord(w) && isInflectedForm(w))
+        return true;
+    std::vector<std::u16string> variants;
+    equivalentSpellings(w, variants);
+    for (const std::u16string &v : variants)
+        if (checkForm(v, nullptr) || isInflectedForm(v))
+            return true;
+    return false;
+}
+
+void CDictionary::equivalentSpellings(std::u16string_view w,
+                                      std::vector<std::u16string> &out) const {
+    const auto add = [&](std::u16string v) {
+        if (v != w && std::find(out.begin(), out.end(), v) == out.end())
+            out.push_back(std::move(v));
+    };
+    const auto consonant = [](char16_t c, char16_t base) {
+        return c >= base + 0x15 && c <= base + 0x39;
+    };
+    if (minChar_ <= 0x0900 && maxChar_ >= 0x097F) {
+        if (!isWellFormedWord(w))
+            return; // two nuktas, a sign first: no spelling of anything
+        // Devanagari. The nasal of each class of stops: velar, palatal, retroflex, dental,
+        // labial.
+        const auto classNasal = [](char16_t c) -> char16_t {
+            if (c >= 0x0915 && c <= 0x0918)
+                return 0x0919;
+            if (c >= 0x091A && c <= 0x091D)
+                return 0x091E;
+            if (c >= 0x091F && c <= 0x0922)
+                return 0x0923;
+            if (c >= 0x0924 && c <= 0x0927)
+                return 0x0928;
+            if (c >= 0x092A && c <= 0x092D)
+                return 0x092E;
+            return 0;
+        };
+        std::u16string nasals, anusvaras, noNukta, toAnusvara, toCandrabindu;
+        bool any[5] = {};
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            const char16_t c = w[i];
+            const char16_t next = i + 1 < w.size() ? w[i + 1] : 0;
+            if (c == 0x0902 && classNasal(next)) {
+                nasals += classNasal(next);
+                nasals += char16_t(0x094D);
+                any[0] = true;
+            } else {
+                nasals += c;
+            }
+            if (c != 0x0902 && c == classNasal(i + 2 < w.size() ? w[i + 2] : 0) && next == 0x094D &&
+                i > 0) {
+                anusvaras += char16_t(0x0902);
+                ++i;
+                any[1] = true;
+            } else {
+                anusvaras += c;
+            }
+        }
+        for (const char16_t c : w) {
+            if (c == 0x093C) {
+                any[2] = true;
+                continue;
+            }
+            noNukta += c;
+        }
+        for (const char16_t c : w) {
+            any[3] |= c == 0x0901;
+            any[4] |= c == 0x0902;
+            toAnusvara += c == 0x0901 ? char16_t(0x0902) : c;
+            toCandrabindu += c == 0x0902 ? char16_t(0x0901) : c;
+        }
+        if (any[0])
+            add(nasals);
+        if (any[1])
+            add(anusvaras);
+        if (any[2])
+            add(noNukta);
+        if (any[3])
+            add(toAnusvara);
+        if (any[4])
+            add(toCandrabindu);
+        if (any[2] && (any[0] || any[1])) {
+            const std::size_t n = out.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                std::u16string v;
+                for (const char16_t c : out[k])
+                    if (c != 0x093C)
+                        v += c;
+                add(std::move(v));
+            }
+        }
+    } else if (minChar_ <= 0x0D00 && maxChar_ >= 0x0D7F) {
+        // Malayalam: a consonant + virama before another consonant that the conjunct would not
+        // take is a chillu written the old way; ൻ്റ (Unicode 9) is ന്റ; a final u + virama is
+        // the old spelling of a final virama.
+        std::u16string v(w);
+        bool changed = false;
+        for (std::size_t i = 0; i + 2 < v.size(); ++i) {
+            if (v[i + 1] != 0x0D4D || !consonant(v[i + 2], 0x0D00))
+                continue;
+            const char16_t c = v[i], n = v[i + 2];
+            char16_t chillu = 0;
+            if (c == 0x0D30 && n != 0x0D30 && n != 0x0D2F)
+                chillu = 0x0D7C; // ർ
+            else if (c == 0x0D33 && n != 0x0D33)
+                chillu = 0x0D7E; // ൾ
+            else if (c == 0x0D32 && n != 0x0D32)
+                chillu = 0x0D7D; // ൽ
+            else if (c == 0x0D23 && n != 0x0D23 && !(n >= 0x0D1F && n <= 0x0D22))
+                chillu = 0x0D7A; // ൺ
+            else if (c == 0x0D28 && n != 0x0D28 && n != 0x0D31 && n != 0x0D2E &&
+                     !(n >= 0x0D24 && n <= 0x0D27))
+                chillu = 0x0D7B; // ൻ
+            if (chillu) {
+                v[i] = chillu;
+                v.erase(i + 1, 1);
+                changed = true;
+            }
+        }
+        for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+            if (v[i] == 0x0D7B && i + 2 < v.size() && v[i + 1] == 0x0D4D && v[i + 2] == 0x0D31) {
+                v[i] = 0x0D28;
+                changed = true;
+            } else if (v[i] == 0x0D7B && v[i + 1] == 0x0D31) {
+                // The old chillu before RRA (ന്‍റ) is "nta" too.
+                v[i] = 0x0D28;
+                v.insert(v.begin() + static_cast<std::ptrdiff_t>(i) + 1, char16_t(0x0D4D));
+                changed = true;
+            }
+        }
+        if (v.size() > 3 && v[v.size() - 1] == 0x0D4D && v[v.size() - 2] == 0x0D41) {
+            v.erase(v.size() - 2, 1);
+            changed = true;
+        }
+        if (changed)
+            add(std::move(v));
+    }
 }
 
 bool CDictionary::checkUnheld(std::u16string_view w, bool inRange) const {
@@ -1590,6 +1795,8 @@ int CDictionary::GetSuggestions(std::vector<std::u16string> &out, std::u16string
         relaxedMatchGenerator(w);
     }
 
+    if (singleEdits_ && w.size() > 2 && !morphology_.empty())
+        inflectedFormGenerator(w);
     if (singleEdits_)
         rankSuggestions(spelled);
     out = suggestions_;
@@ -1609,6 +1816,58 @@ int CDictionary::GetSuggestions(std::vector<std::u16string> &out, std::u16string
         }
     }
     return static_cast<int>(out.size());
+}
+
+void CDictionary::inflectedFormGenerator(std::u16string_view w) {
+    // The stems the word may be a form of that the list lacks: a slip in the stem under a
+    // well-formed ending (மரத்தல் for மறத்தல்...). Their corrections take the same ending.
+    constexpr std::size_t maxStems = 3, maxCorrections = 12;
+    std::vector<std::u16string> stems;
+    ensureWordHash();
+    morphology_.eachStem(
+        w,
+        [&](std::u16string_view stem) {
+            if (findWord(stem) < 0 && !isUserWord(stem) &&
+                std::find(stems.begin(), stems.end(), stem) == stems.end())
+                stems.emplace_back(stem);
+            return stems.size() >= maxStems;
+        },
+        minRuleStemUnits);
+    if (stems.empty())
+        return;
+    std::vector<std::u16string> kept;
+    kept.swap(suggestions_);
+    std::vector<std::u16string> found;
+    for (const std::u16string &stem : stems) {
+        suggestions_.clear();
+        transpositionGenerator(stem);
+        singleEditGenerator(stem, false);
+        // The stem's changed end, and the word's ending after the units they share.
+        std::size_t shared = 0;
+        while (shared < stem.size() && shared < w.size() && stem[shared] == w[shared])
+            ++shared;
+        const std::u16string_view tail = std::u16string_view(stem).substr(shared);
+        const std::u16string_view ending = w.substr(shared);
+        for (std::size_t i = 0; i < suggestions_.size() && i < maxCorrections; ++i) {
+            const std::u16string &s = suggestions_[i];
+            if (s.size() < tail.size() || s.compare(s.size() - tail.size(), tail.size(), tail))
+                continue;
+            std::u16string form = s.substr(0, s.size() - tail.size());
+            form += ending;
+            if (form != w && std::find(found.begin(), found.end(), form) == found.end() &&
+                check(form, nullptr))
+                found.push_back(std::move(form));
+        }
+    }
+    suggestions_.swap(kept);
+    // They join the list only where they are closer than what it has: a slip in a word of the
+    // list is better answered by that word than by some form near it.
+    int best = std::numeric_limits<int>::max();
+    for (const std::u16string &s : suggestions_)
+        best = std::min(best, closeness(w, s));
+    for (const std::u16string &form : found)
+        if (closeness(w, form) < best)
+            addSuggestion(form);
 }
 
 std::uint16_t CDictionary::partnerGroup(char16_t c) const {

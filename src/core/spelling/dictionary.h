@@ -2,6 +2,7 @@
 
 #include "core/spelling/dictionary_file.h"
 #include "core/spelling/lookup_table.h"
+#include "core/spelling/morphology.h"
 
 #include <array>
 #include <cstdint>
@@ -79,15 +80,35 @@ class CDictionary {
     /// True when `word` is correctly spelled. `position` receives -1 or the word-list position
     /// from which the exact search started. Outside Latin dictionaries a suffix rule needs a
     /// stem of three units or more.
+    ///
+    /// A word the list and the suffix rules do not know is accepted besides when it begins
+    /// with a digit (of any script: a number, or an ordinal like 1st), when it is an inflected form
+    /// of a known word by the dictionary's morphology (the `.tdm` file beside it), or when one of
+    /// its equivalent spellings is known: Devanagari anusvara for a nasal + virama before a
+    /// consonant of its class and the other way round, a nukta dropped, chandrabindu for anusvara
+    /// and back; Malayalam chillus written as consonant + virama before a consonant, the Unicode 9
+    /// spelling of "nta" and the final u + virama of older texts. A word in Latin letters goes to
+    /// the Latin dictionary when one is set (`setLatinDictionary`).
     bool CheckWord(std::u16string_view word, std::int32_t &position) const;
     bool CheckWord(std::u16string_view word) const { return check(word, nullptr); }
+
+    /// The dictionary that checks words written wholly in Latin letters (A to Z, a to z and the
+    /// apostrophe) in a dictionary of another script; null (the default) accepts them. Not
+    /// owned; it must outlive this one's checks.
+    void setLatinDictionary(const CDictionary *latin) { latinDictionary_ = latin; }
+
+    /// The loaded morphology (empty when the dictionary has none).
+    const Morphology &morphology() const { return morphology_; }
+    /// Whether `word` (in lookup form) is an inflected form of a list word or user word.
+    bool isInflectedForm(std::u16string_view word) const;
 
     /// Corrections for a misspelled word, in the order the generators find them. `accuracy`
     /// bounds the positions the vowel-variant generator may vary. Returns the count.
     ///
     /// After the transposition generator, and before the relaxed match, the words one edit away
     /// (two neighbours swapped, one unit dropped, added or replaced) are added unless
-    /// `setSingleEdits(false)` turned them off.
+    /// `setSingleEdits(false)` turned them off; with them, for a word that reads as a stem
+    /// under endings of the morphology, the corrections of the stem under the same endings.
     int GetSuggestions(std::vector<std::u16string> &out, std::u16string_view word,
                        int accuracy = defaultDictionaryAccuracy);
 
@@ -185,6 +206,12 @@ class CDictionary {
     bool inWords(std::u16string_view word) const { return findWord(word) >= 0; }
     bool isUserWord(std::u16string_view word) const;
     bool check(std::u16string_view word, std::int32_t *position) const;
+    bool checkForm(std::u16string_view word, std::int32_t *position) const;
+    /// The answer for a word that the list and the suffix rules do not know: digits, the
+    /// morphology and the equivalent spellings.
+    bool checkBeyondList(std::u16string_view input) const;
+    /// The equivalent spellings of `word` (lookup form) other than itself.
+    void equivalentSpellings(std::u16string_view word, std::vector<std::u16string> &out) const;
     bool checkPrepared(std::u16string_view word, std::int32_t *position, const std::uint64_t *hash,
                        bool absent = false) const;
     bool checkShortWord(std::u16string_view word) const;
@@ -207,6 +234,7 @@ class CDictionary {
     void relaxedMatchGenerator(std::u16string_view word);
     void singleEditGenerator(std::u16string_view word, bool spelledOut);
     void chilluEditGenerator(std::u16string_view word);
+    void inflectedFormGenerator(std::u16string_view word);
 
     void buildLookupTables();
     void buildSuffixRules();
@@ -332,6 +360,8 @@ class CDictionary {
     std::vector<VOCALSTRUCT> vocalPositions_;
     bool latin_ = false;
     bool singleEdits_ = true;
+    const CDictionary *latinDictionary_ = nullptr;
+    Morphology morphology_;
     // Group number (from 1) of each unit of the "Vocal Characters" groups, sorted by unit.
     std::vector<std::pair<char16_t, std::uint16_t>> partnerGroups_;
     std::uint16_t partnerGroup(char16_t c) const;
