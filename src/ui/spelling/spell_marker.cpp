@@ -9,6 +9,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 
 namespace tarvellite::ui {
 
@@ -66,18 +68,32 @@ int caretOffsetIn(const QTextBlock &block, int caret) {
     return offset >= 0 && offset < block.length() ? offset : -1;
 }
 
-// A wavy line from x1 to x2 (x1 < x2) about `y`, with waves `height` high.
-void drawWave(QPainter &painter, qreal x1, qreal x2, qreal y, qreal height) {
-    const qreal half = std::max(1.0, height / 2);
-    const qreal step = half * 2;
-    QPainterPath path(QPointF(x1, y));
-    bool up = true;
-    for (qreal x = x1; x < x2; x += step) {
-        const qreal next = std::min(x + step, x2);
-        path.quadTo(QPointF((x + next) / 2, y + (up ? -half : half) * 2), QPointF(next, y));
-        up = !up;
+// One period of the red wave `height` pixels high, drawn once and then tiled.
+const QImage &wavePeriod(int height) {
+    static std::map<int, QImage> periods;
+    QImage &period = periods[height];
+    if (period.isNull()) {
+        const qreal half = height / 2.0;
+        const int width = std::max(4, height * 2);
+        period = QImage(width, height + 1, QImage::Format_ARGB32_Premultiplied);
+        period.fill(Qt::transparent);
+        QPainter painter(&period);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(Qt::red, 1));
+        QPainterPath path(QPointF(0, half + 0.5));
+        path.quadTo(QPointF(width / 4.0, -half + 0.5), QPointF(width / 2.0, half + 0.5));
+        path.quadTo(QPointF(width * 3 / 4.0, height * 1.5 + 0.5), QPointF(width, half + 0.5));
+        painter.drawPath(path);
     }
-    painter.drawPath(path);
+    return period;
+}
+
+// A wavy line from x1 to x2 (x1 < x2) centred on `y`, with waves `height` pixels high.
+void drawWave(QPainter &painter, qreal x1, qreal x2, qreal y, int height) {
+    const QImage &period = wavePeriod(height);
+    const QRectF area(x1, y - period.height() / 2.0, x2 - x1, period.height());
+    painter.setBrushOrigin(area.topLeft());
+    painter.fillRect(area, QBrush(period));
 }
 
 } // namespace
@@ -183,6 +199,18 @@ void SpellMarker::contentsChanged(int position, int removed, int added) {
     schedule();
 }
 
+QTextBlock SpellMarker::blockAt(int viewportY) const {
+    // A point inside the text column and below the document's top margin: the layout finds
+    // the paragraph there at once (a point between paragraphs would make it look through
+    // every paragraph after it).
+    QTextDocument *document = view_->document();
+    const qreal margin = document->documentMargin();
+    const QPointF point(
+        margin + 1, std::max<qreal>(viewportY + view_->verticalScrollBar()->value(), margin + 1));
+    const int position = document->documentLayout()->hitTest(point, Qt::FuzzyHit);
+    return document->findBlock(std::max(0, position));
+}
+
 QRect SpellMarker::viewportRect(const QTextBlock &block) const {
     const QRectF r = view_->document()->documentLayout()->blockBoundingRect(block);
     return r.toAlignedRect().translated(-view_->horizontalScrollBar()->value(),
@@ -193,10 +221,11 @@ void SpellMarker::markVisible() {
     if (!dictionaries_.enabled())
         return;
     const QRect area = view_->viewport()->rect();
-    const QTextBlock first = view_->cursorForPosition(area.topLeft()).block();
-    const QTextBlock last = view_->cursorForPosition(area.bottomRight()).block();
     const int caret = view_->textCursor().position();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    for (QTextBlock block = blockAt(area.top()); block.isValid(); block = block.next()) {
+        const QRect shown = viewportRect(block);
+        if (shown.top() > area.bottom())
+            break;
         const int caretOffset = caretOffsetIn(block, caret);
         BlockMarks *data = marksData(block);
         if (!data || data->generation != generation_ || data->caret != caretOffset) {
@@ -210,10 +239,8 @@ void SpellMarker::markVisible() {
             data->generation = generation_;
             data->caret = caretOffset;
             if (changed)
-                view_->viewport()->update(viewportRect(block));
+                view_->viewport()->update(shown);
         }
-        if (block == last)
-            break;
     }
 }
 
@@ -222,13 +249,10 @@ void SpellMarker::paint(QPainter &painter, const QRect &exposed) const {
         return;
     const QPointF origin(-view_->horizontalScrollBar()->value(),
                          -view_->verticalScrollBar()->value());
-    const QTextBlock first = view_->cursorForPosition(exposed.topLeft()).block();
-    const QTextBlock last = view_->cursorForPosition(exposed.bottomRight()).block();
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(Qt::red, 1));
-    painter.setBrush(Qt::NoBrush);
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    for (QTextBlock block = blockAt(exposed.top()); block.isValid(); block = block.next()) {
+        if (viewportRect(block).top() > exposed.bottom())
+            break;
         const BlockMarks *data = marksData(block);
         const QTextLayout *layout = block.layout();
         if (data && layout && block.isVisible()) {
@@ -248,12 +272,10 @@ void SpellMarker::paint(QPainter &painter, const QRect &exposed) const {
                     const qreal y =
                         at.y() + line.y() + line.ascent() + std::max(1.5, line.descent() / 2);
                     drawWave(painter, at.x() + x1, at.x() + x2, y,
-                             std::clamp(line.descent() / 3, 2.0, 4.0));
+                             qRound(std::clamp(line.descent() / 3, 2.0, 4.0)));
                 }
             }
         }
-        if (block == last)
-            break;
     }
     painter.restore();
 }

@@ -49,6 +49,8 @@ class SpellMarker : public QObject {
     QList<QTextLayout::FormatRange> misspelledIn(const QTextBlock &block, int caretOffset) const;
     void contentsChanged(int position, int removed, int added);
     void clearAll();
+    /// The paragraph at `viewportY` (the first one when above the text).
+    QTextBlock blockAt(int viewportY) const;
     /// The block's area on the viewport.
     QRect viewportRect(const QTextBlock &block) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
