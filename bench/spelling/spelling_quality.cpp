@@ -15,14 +15,15 @@
 //
 // usage: spelling_quality LOCALE [--count N] [--list FILE] [--known FILE]... [--hunspell BASE]
 //                        [--aspell LANG] [--show 1|2] [--rules 1|2] [--checks-only 1]
-//                        [--corpus FOLDER] [--show-text N] [--text-only 1]
+//                        [--corpus FOLDER] [--show-text N] [--text-only 1] [--explain WORD]
 // (--show 1 lists the misspellings that were accepted, 2 also those whose intended word was
 // not first, with our first suggestion; --rules 1 tells what each suffix rule pays, 2 also by
 // the last unit of its stems; --checks-only 1 leaves out the suggestions and the rules, which
 // with hunspell take minutes, and times the checks alone; --corpus names the folder of real
 // text, LOCALE.tuning.txt and LOCALE.heldout.txt, whose words flagged are counted first,
 // tests/data/spelling-corpus by default, "" for none; --show-text N lists the N words flagged
-// most often in the tuning part; --text-only 1 stops after the real text)
+// most often in the tuning part; --text-only 1 stops after the real text; --explain WORD prints how
+// the morphology reads WORD)
 
 #include "bench_words.h"
 #include "core/app/messages.h"
@@ -404,6 +405,7 @@ int main(int argc, char **argv) {
     std::string corpus = TARVELLITE_CORPUS_DIR;
     int showText = 0;
     bool textOnly = false;
+    std::string explainWord;
     std::string listPath = std::string(TARVELLITE_WORDLIST_DIR) + "/" + locale + ".txt";
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--count"))
@@ -422,6 +424,8 @@ int main(int argc, char **argv) {
             rules = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--corpus"))
             corpus = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--explain"))
+            explainWord = argv[i + 1];
         else if (!std::strcmp(argv[i], "--text-only"))
             textOnly = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--show-text"))
@@ -439,6 +443,20 @@ int main(int argc, char **argv) {
     CDictionary english;
     if (!d.latin() && english.Load(dictionaryPath("en-US"), "", false))
         d.setLatinDictionary(&english);
+    if (!explainWord.empty()) {
+        // Every way the morphology reads a word.
+        std::vector<std::u16string> ways;
+        d.morphology().explain(
+            comparable(utf8ToUtf16(explainWord)),
+            [&](std::u16string_view s) {
+                std::int32_t position = 0;
+                return d.wordCount() && std::u16string(s).size() && d.CheckWord(s, position);
+            },
+            ways);
+        for (const std::u16string &w : ways)
+            std::printf("%s\n", utf16ToUtf8(w).c_str());
+        return 0;
+    }
     const std::vector<std::u16string> list = readList(listPath);
     if (list.empty()) {
         std::fprintf(stderr, "cannot read the word list %s\n", listPath.c_str());

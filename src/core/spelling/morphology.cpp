@@ -198,6 +198,7 @@ std::optional<Morphology> Morphology::parse(std::u16string_view text, std::strin
         e.replacement = std::move(p.replacement);
         e.suffix = std::move(p.suffix);
         e.classIndex = p.classIndex;
+        e.deadStart = e.suffix.size() >= 2 && !isVirama(e.suffix[0]) && isVirama(e.suffix[1]);
         for (const std::u16string &name : p.next) {
             std::uint64_t bit = 0;
             if (!bitOf(name, bit)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/spelling/syllables.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -38,6 +40,7 @@ class Morphology {
         std::u16string suffix;
         std::uint64_t next = 0; ///< bit 0: may end a word; bit c + 1: class c may follow
         std::uint32_t classIndex = 0;
+        bool deadStart = false; ///< the suffix begins with consonant + virama
     };
 
     /// Parses a source; on failure returns nothing and says why in `error` (with the line).
@@ -94,6 +97,9 @@ class Morphology {
                 const std::size_t b = e.suffix.size();
                 if (b >= word.size() || word.substr(word.size() - b) != e.suffix ||
                     word.size() - b + e.replacement.size() < minStemUnits)
+                    continue;
+                // A suffix that begins with a dead consonant never follows another one (ட்ட்ட).
+                if (e.deadStart && isVirama(word[word.size() - b - 1]))
                     continue;
                 // The stem is made on the stack: checks must not allocate.
                 const std::size_t kept = word.size() - b;

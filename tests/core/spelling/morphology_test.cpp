@@ -125,6 +125,7 @@ TEST_F(ShippedDictionaries, InflectedFormsAndTheirNearMisses) {
         {"ta-IN", u"அட்டவணையைத்", true},
         {"ta-IN", u"மரத்திலும்", true},
         {"ta-IN", u"மரத்திலுமம்", false},
+        {"ta-IN", u"விட்ட்டை", false}, // a consonant written three times
         {"ta-IN", u"புத்தகங்கலை", false},
         {"ta-IN", u"வேண்டுகிறீரர", false},
         // Malayalam: cases on chillu, anusvara and glide stems; verb forms; clitics.
