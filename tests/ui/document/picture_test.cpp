@@ -12,8 +12,8 @@
 #include "ui/document/tarvellite_view.h"
 #include "ui/document/view_host.h"
 
-#include <QApplication>
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -21,9 +21,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 using namespace tarvellite;
 using namespace tarvellite::ui;
