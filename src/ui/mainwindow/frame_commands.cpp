@@ -561,6 +561,9 @@ void CMainFrame::setFontBoxText(const QString &face) {
     if (index >= 0)
         fontBox_->setCurrentIndex(index);
     fontBox_->setEditText(drawn);
+    // The name shows from its start in the narrow box.
+    if (fontBox_->lineEdit())
+        fontBox_->lineEdit()->setCursorPosition(0);
     updatingBoxes_ = false;
 }
 
