@@ -16,9 +16,14 @@ def fail(message):
 
 
 def wait_for(what, find, seconds=20.0):
+    """Asks `find` until it answers; a question the bus could not answer in time (a loaded
+    machine) is asked again."""
     deadline = time.time() + seconds
     while time.time() < deadline:
-        found = find()
+        try:
+            found = find()
+        except Exception:
+            found = None
         if found:
             return found
         time.sleep(0.1)
@@ -67,12 +72,20 @@ def find_control(root, name):
 
 
 def press(node):
+    """Runs the node's press action. On a loaded machine the program may answer later than the
+    accessibility bus waits for; the press still happens, and what it does is checked next, so
+    a missing reply is no failure."""
     action = node.queryAction()
+    index = 0
     for i in range(action.nActions):
         if action.getName(i) in ("press", "click", "Press", "toggle", "Toggle"):
-            action.doAction(i)
-            return
-    action.doAction(0)
+            index = i
+            break
+    try:
+        action.doAction(index)
+    except Exception as error:
+        print("accessibility: no reply to a press (%s); checking its effect" % error,
+              file=sys.stderr)
 
 
 def showing(node):

@@ -30,9 +30,14 @@ def fail(message):
 
 
 def wait_for(what, find, seconds=30.0):
+    """Asks `find` until it answers; a question the bus could not answer in time (a loaded
+    machine) is asked again."""
     deadline = time.time() + seconds
     while time.time() < deadline:
-        found = find()
+        try:
+            found = find()
+        except Exception:
+            found = None
         if found:
             return found
         time.sleep(0.2)
