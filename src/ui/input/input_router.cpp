@@ -127,9 +127,11 @@ void InputRouter::setModifierQuery(std::function<Qt::KeyboardModifiers()> query)
 }
 
 void InputRouter::syncModifiers() {
-    const Qt::KeyboardModifiers now =
-        modifierQuery_ ? modifierQuery_() : QGuiApplication::queryKeyboardModifiers();
     ModifierState &m = context_.modifiers();
+    // The window system is asked only when a key is remembered as held.
+    const Qt::KeyboardModifiers now = !m.ctrlKeyDown && !m.shiftKeyDown ? Qt::KeyboardModifiers()
+                                      : modifierQuery_                  ? modifierQuery_()
+                                                       : QGuiApplication::queryKeyboardModifiers();
     bool changed = false;
     if (m.ctrlKeyDown && !(now & Qt::ControlModifier)) {
         m.ctrlKeyDown = 0;
