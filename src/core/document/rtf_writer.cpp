@@ -53,6 +53,8 @@ class Writer {
 
   private:
     void tables();
+    /// Closes the document's group and writes what is left; fails when any write failed.
+    Status finish();
     void openPlainRun() {
         if (!plainRunOpen_)
             out_ += "{\\f0\\fs24 ";
@@ -301,6 +303,10 @@ Status Writer::build() {
         if (i + 1 < count || (p.runs.empty() && count > 1))
             out_ += "\\par\n";
     }
+    return finish();
+}
+
+Status Writer::finish() {
     out_ += "}\n";
     flush();
     if (failed_)
@@ -425,11 +431,7 @@ Status Writer::endPlain() {
         out_ += "}";
     else if (plainParagraphs_ > 1)
         out_ += "\\par\n";
-    out_ += "}\n";
-    flush();
-    if (failed_)
-        return Error{"the RTF could not be written"};
-    return {};
+    return finish();
 }
 
 } // namespace
