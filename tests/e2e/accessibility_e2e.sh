@@ -33,7 +33,9 @@ dbus-run-session -- bash -c '
     sleep 2
     status=0
     /usr/bin/python3 "$3/accessibility_e2e.py" || status=$?
-    kill $app 2>/dev/null || true
+    # A terminated program writes its recovery copies and settings before it ends: waited
+    # for, so that its files are not removed under it.
+    kill $app 2>/dev/null && wait $app 2>/dev/null || true
     [ $status -eq 0 ] || cat "$2/app.log" >&2
     exit $status
 ' accessibility "$program" "$work" "$here"
